@@ -1,0 +1,130 @@
+#include "checks/pair_check.h"
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "checks/cut.h"
+
+namespace morv {
+namespace {
+
+// Both search directions of one pair, run side by side. In each direction the mark tested
+// first decides: while looking for surplus openings a closing mark only clears the pending
+// mark, and the other way round; so a pair of two equal marks never reports a closing one.
+struct PairScan {
+    PairState state;
+    bool openingPending = false;
+    std::size_t pendingOpening = 0;
+    bool closingPending = false;
+    std::size_t pendingClosing = 0;
+
+    void See(bool isOpen, bool isClose, std::size_t position) {
+        if (isOpen) ++state.OpenCount;
+        if (isClose) ++state.CloseCount;
+
+        if (isClose) {
+            openingPending = false;
+        } else {
+            if (openingPending) state.SurplusOpenings.push_back(pendingOpening);
+            openingPending = true;
+            pendingOpening = position;
+        }
+
+        if (isOpen) {
+            closingPending = false;
+        } else {
+            if (closingPending) state.SurplusClosings.push_back(pendingClosing);
+            closingPending = true;
+            pendingClosing = position;
+        }
+    }
+
+    PairState Finish() {
+        if (openingPending) state.SurplusOpenings.push_back(pendingOpening);
+        state.MoreOpenings = state.OpenCount > state.CloseCount;
+        return std::move(state);
+    }
+};
+
+std::u16string Decimal(std::size_t value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+}  // namespace
+
+std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs) {
+    constexpr std::size_t kMaxPairs = 8;
+    if (pairs.size() > kMaxPairs) throw std::invalid_argument("ScanPairs: too many pairs");
+
+    // One lookup per code unit: which pairs it opens (even bits) and closes (odd bits).
+    // Almost every unit of a real text is no mark at all, so the loop below rarely leaves
+    // its first line.
+    std::vector<std::uint16_t> roles(0x10000, 0);
+    for (std::size_t p = 0; p < pairs.size(); ++p) {
+        roles[pairs[p].Open] |= static_cast<std::uint16_t>(1u << (2 * p));
+        roles[pairs[p].Close] |= static_cast<std::uint16_t>(2u << (2 * p));
+    }
+
+    std::array<PairScan, kMaxPairs> scans;
+    const char16_t* units = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned role = roles[units[i]];
+        if (role == 0) [[likely]]
+            continue;
+        for (std::size_t p = 0; p < pairs.size(); ++p) {
+            const unsigned bits = role >> (2 * p);
+            if ((bits & 3u) != 0) scans[p].See(bits & 1u, bits & 2u, i + 1);
+        }
+    }
+
+    std::vector<PairState> states;
+    states.reserve(pairs.size());
+    for (std::size_t p = 0; p < pairs.size(); ++p) states.push_back(scans[p].Finish());
+    return states;
+}
+
+void CountKav(const PairState& state, MarkPair pair, CheckSink& sink) {
+    std::u16string status = sink.StatusText();
+    AppendMark(status, pair.Open);
+    status += u" - " + Decimal(state.OpenCount) + u"; ";
+    AppendMark(status, pair.Close);
+    status += u" - " + Decimal(state.CloseCount);
+    sink.SetStatusText(status);
+
+    if (state.OpenCount == state.CloseCount) {
+        std::u16string notice = u"Количество равное ";
+        AppendMark(notice, pair.Open);
+        AppendMark(notice, pair.Close);
+        notice += u". Все правильно.";
+        sink.Notify(notice);
+    }
+}
+
+void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, int excerptLength,
+             ReportWriter& report) {
+    std::u16string header;
+    if (state.MoreOpenings) {
+        header = u"ОТКРЫВАЮЩИЕСЯ ";
+        AppendMark(header, pair.Open);
+    } else {
+        header = u"ЗАКРЫВАЮЩИЕСЯ ";
+        AppendMark(header, pair.Close);
+    }
+    header += u':';
+    report.Header(header);
+
+    const std::int64_t n = excerptLength;
+    if (state.MoreOpenings) {
+        for (std::size_t position : state.SurplusOpenings)
+            report.Finding(Cut(text, static_cast<std::int64_t>(position), n), position);
+    } else {
+        for (std::size_t position : state.SurplusClosings)
+            report.Finding(Cut(text, static_cast<std::int64_t>(position) - n, n), position);
+    }
+}
+
+}  // namespace morv

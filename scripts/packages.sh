@@ -1,0 +1,31 @@
+# Sourced by run.sh and test.sh: the Debian 12 packages Morv needs, and a function that
+# installs the missing ones (as root) or says exactly what to run (as anyone else).
+
+MORV_BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-dejavu-core)
+MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
+                    desktop-file-utils appstream)
+
+morv_install_missing() {
+    local missing=() pkg
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' ||
+            missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:" >&2
+        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+morv_configure_and_build() {  # build-dir, extra cmake arguments...
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" --log-level=WARNING -Wno-dev "$@" >/dev/null
+    cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory --quiet
+}
