@@ -1,0 +1,165 @@
+#include "checks/check_run.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/literal_model.h"
+#include "tests/recording_sink.h"
+#include "tests/test_text.h"
+
+namespace morv {
+namespace {
+
+using testing::LiteralModel;
+using testing::Paragraphs;
+using testing::PositionRecordingSink;
+using testing::RecordingSink;
+
+TEST(CheckRun, NoBoxTickedOnlyClears) {
+    RecordingSink sink;
+    sink.Status = u"old status";
+    CheckInputs in;
+    in.SourceText = u"«a «b» (";
+    RunChecks(in, sink);
+    EXPECT_EQ(sink.Calls, (std::vector<std::u16string>{u"status:", u"clear"}));
+}
+
+TEST(CheckRun, SpeakersFirstThenPairsInTableOrder) {
+    const std::u16string text = Paragraphs(u"A – «x / B – (y / B – [z]");
+    RecordingSink sink;
+    CheckInputs in;
+    in.SourceText = text;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
+        in.CheckCustomPair = true;
+    in.ParagraphSkip = 2;
+    in.ExcerptLength = 3;
+    RunChecks(in, sink);
+
+    EXPECT_EQ(sink.Status, u"« - 1; » - 0“ - 0; ” - 0( - 1; ) - 0[ - 1; ] - 1");
+    const std::vector<std::u16string> report = {
+        u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>",
+        u"– [",
+        u"ОТКРЫВАЮЩИЕСЯ «:",
+        u"«x\r",
+        u"ЗАКРЫВАЮЩИЕСЯ ”:",
+        u"ОТКРЫВАЮЩИЕСЯ (:",
+        u"(y\r",
+        u"ЗАКРЫВАЮЩИЕСЯ ]:",
+    };
+    EXPECT_EQ(sink.Report, report);
+}
+
+TEST(CheckRun, CustomPairTakesItsFirstTwoUnits) {
+    struct Case {
+        std::u16string custom;
+        std::u16string text;
+        std::vector<std::u16string> calls;
+    };
+    const Case cases[] = {
+        // Units past the second are ignored.
+        {u"[]x", u"[a] x",
+         {u"status:", u"clear", u"status:[ - 1; ] - 1",
+          u"notify:Количество равное []. Все правильно.", u"line:ЗАКРЫВАЮЩИЕСЯ ]:"}},
+        // A lone unit is paired with a mark that shows as nothing; every x is reported,
+        // the last one after the scan.
+        {u"x", u"axbxcx",
+         {u"status:", u"clear", u"status:x - 3;  - 0", u"line:ОТКРЫВАЮЩИЕСЯ x:", u"line:xbxc",
+          u"line:xcx", u"line:x"}},
+        // An empty custom pair has nothing to look for.
+        {u"", u"[a", {u"status:", u"clear"}},
+    };
+    for (const auto& c : cases) {
+        RecordingSink sink;
+        CheckInputs in;
+        in.SourceText = c.text;
+        in.CheckCustomPair = true;
+        in.CustomPair = c.custom;
+        in.ExcerptLength = 4;
+        RunChecks(in, sink);
+        EXPECT_EQ(sink.Calls, c.calls) << ::testing::PrintToString(c.custom);
+    }
+}
+
+TEST(CheckRun, SamePairTwiceIsCheckedTwice) {
+    RecordingSink sink;
+    CheckInputs in;
+    in.SourceText = u"(a (b)";
+    in.CheckParentheses = in.CheckCustomPair = true;
+    in.CustomPair = u"()";
+    RunChecks(in, sink);
+    EXPECT_EQ(sink.Status, u"( - 2; ) - 1( - 2; ) - 1");
+    EXPECT_EQ(sink.Report, (std::vector<std::u16string>{u"ОТКРЫВАЮЩИЕСЯ (:", u"(a (b)",
+                                                         u"ОТКРЫВАЮЩИЕСЯ (:", u"(a (b)"}));
+}
+
+TEST(CheckRun, PositionsPointAtTheReportedMarks) {
+    const std::u16string text = Paragraphs(u"A – x / B – y / B – «z« »»»");
+    PositionRecordingSink sink;
+    CheckInputs in;
+    in.SourceText = text;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckParentheses = true;
+    in.ParagraphSkip = 2;
+    RunChecks(in, sink);
+
+    std::vector<std::size_t> positions;
+    for (const auto& call : sink.Calls) {
+        if (call.starts_with(u"@")) positions.push_back(std::stoul(std::string(
+                                        call.begin() + 1, call.end())));
+    }
+    // The third separator, then the two closings followed by another closing.
+    const std::size_t separator = text.find(u"– «") + 1;
+    const std::size_t closing = text.find(u"»") + 1;
+    EXPECT_EQ(positions, (std::vector<std::size_t>{separator, closing, closing + 1}));
+    for (std::size_t p : positions) EXPECT_TRUE(text[p - 1] == u'–' || text[p - 1] == u'»');
+
+    // The text channel is the same with or without positions.
+    RecordingSink plain;
+    RunChecks(in, plain);
+    std::vector<std::u16string> withoutPositions;
+    for (const auto& call : sink.Calls) {
+        if (!call.starts_with(u"@")) withoutPositions.push_back(call);
+    }
+    EXPECT_EQ(withoutPositions, plain.Calls);
+}
+
+// The fused engine against the literal model, on random short texts built from the marks,
+// line breaks and separators that matter, with random options.
+TEST(CheckRun, AgreesWithTheLiteralModelOnRandomTexts) {
+    const std::u16string alphabet =
+        u"«»“”()[]!x –:\r\n\r\n\r\n"
+        u"\u0000\u00A0";
+    const std::u16string customs[] = {u"[]", u"()", u"!!", u"x", u"", u"[]x", u"«»", u"\r\n"};
+    const std::u16string separators[] = {u"–", u":", u"--", u"", u"\r", u"x"};
+
+    std::mt19937 random(20261212);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    for (int round = 0; round < 20000; ++round) {
+        std::u16string text;
+        const int length = pick(40);
+        for (int i = 0; i < length; ++i) text.push_back(alphabet[pick(int(alphabet.size()))]);
+
+        CheckInputs in;
+        in.SourceText = text;
+        in.CheckSpeakers = pick(2);
+        in.CheckGuillemets = pick(2);
+        in.CheckCurlyQuotes = pick(2);
+        in.CheckParentheses = pick(2);
+        in.CheckCustomPair = pick(2);
+        in.CustomPair = customs[pick(std::size(customs))];
+        in.ExcerptLength = pick(14) - 1;
+        in.ParagraphSkip = pick(6) - 1;
+        in.SpeakerSeparator = separators[pick(std::size(separators))];
+
+        RecordingSink engine, model;
+        RunChecks(in, engine);
+        LiteralModel(in, model).Run();
+        ASSERT_EQ(engine.Calls, model.Calls)
+            << "round " << round << " text " << ::testing::PrintToString(text);
+    }
+}
+
+}  // namespace
+}  // namespace morv
