@@ -1,0 +1,85 @@
+// Throughput of a whole check run with every box ticked, beside the cost of one plain
+// counting pass over the same text: the ratio of the two is what the engine costs in
+// "counting passes".
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
+//   cmake --build build-bench --target morv_bench && build-bench/bench/morv_bench
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+
+#include "bench/transcript.h"
+#include "checks/check_run.h"
+
+namespace {
+
+constexpr std::size_t kUnits = 8 * 1024 * 1024;  // 16 MB of UTF-16
+
+const std::u16string& Transcript() {
+    static const std::u16string text = morv::bench::GenerateTranscript(kUnits);
+    return text;
+}
+
+// Keeps the lines' size so that the excerpts are really read, but stores nothing.
+class CountingSink : public morv::CheckSink {
+public:
+    std::size_t Lines = 0, Units = 0, Notices = 0;
+    void ClearReport() override {}
+    void AppendReportLine(std::u16string_view text) override {
+        ++Lines;
+        Units += text.size();
+    }
+    std::u16string StatusText() const override { return status_; }
+    void SetStatusText(std::u16string_view text) override { status_ = text; }
+    void Notify(std::u16string_view) override { ++Notices; }
+
+private:
+    std::u16string status_;
+};
+
+void BM_StdCountPass(benchmark::State& state) {
+    const std::u16string& text = Transcript();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(std::count(text.begin(), text.end(), u'\u00AB'));
+    }
+    state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
+}
+
+void BM_RunChecksEveryBox(benchmark::State& state) {
+    const std::u16string& text = Transcript();
+    morv::CheckInputs in;
+    in.SourceText = text;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
+        in.CheckCustomPair = true;
+    in.ParagraphSkip = 2;
+    CountingSink sink;
+    for (auto _ : state) {
+        sink = CountingSink();
+        morv::RunChecks(in, sink);
+        benchmark::DoNotOptimize(sink.Units);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
+    state.counters["report_lines"] = static_cast<double>(sink.Lines);
+}
+
+void BM_RunChecksSpeakersOnly(benchmark::State& state) {
+    const std::u16string& text = Transcript();
+    morv::CheckInputs in;
+    in.SourceText = text;
+    in.CheckSpeakers = true;
+    in.ParagraphSkip = 2;
+    CountingSink sink;
+    for (auto _ : state) {
+        sink = CountingSink();
+        morv::RunChecks(in, sink);
+        benchmark::DoNotOptimize(sink.Units);
+    }
+    state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
+}
+
+}  // namespace
+
+BENCHMARK(BM_StdCountPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunChecksEveryBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunChecksSpeakersOnly)->Unit(benchmark::kMillisecond);
