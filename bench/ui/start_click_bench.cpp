@@ -1,0 +1,141 @@
+// The whole click on НАЧАЛИ over a generated 10 MB transcript with every box ticked (over
+// 50 000 report lines, every notice answered at once), beside the cost of setting the same
+// final report text into an empty QPlainTextEdit of the same size: the display cost that no
+// design avoids. The click should cost at most 1.5 times that.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
+//   cmake --build build-bench --target morv_ui_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/ui/morv_ui_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <random>
+#include <string>
+
+#include "ui/error_reporting.h"
+#include "ui/memo_pane.h"
+#include "ui/spin_field.h"
+#include "ui/window.h"
+
+namespace {
+
+constexpr std::size_t kUnits = 5 * 1024 * 1024;  // 10 MB of UTF-16
+
+// A transcript dense in findings: one word in five in marks, two in five of those left open,
+// a speaker repeated now and then.
+std::u16string DenseTranscript(std::size_t units) {
+    static const char16_t* const kWords[] = {u"вот", u"значит", u"мы",  u"тогда", u"работали",
+                                             u"на",  u"заводе", u"это", u"было",  u"интересно"};
+    static const char16_t* const kOpen[] = {u"«", u"“", u"(", u"["};
+    static const char16_t* const kClose[] = {u"»", u"”", u")", u"]"};
+    std::mt19937 random(7);
+    auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(random); };
+    std::u16string text;
+    text.reserve(units + 256);
+    bool interviewer = true;
+    while (text.size() < units) {
+        if (!text.empty()) {
+            text += u"\r\n";
+        }
+        if (percent() >= 10) {
+            interviewer = !interviewer;
+        }
+        text += interviewer ? u"Инт – " : u"Респ – ";
+        for (int w = 0; w < 30; ++w) {
+            const char16_t* word = kWords[std::size_t(percent()) % std::size(kWords)];
+            if (percent() < 20) {
+                const std::size_t pair = std::size_t(percent()) % 4;
+                text += kOpen[pair];
+                text += word;
+                if (percent() >= 40) {
+                    text += kClose[pair];
+                }
+            } else {
+                text += word;
+            }
+            text += u' ';
+        }
+    }
+    text.resize(units);
+    return text;
+}
+
+morv::TForm1& Window() {
+    static morv::TForm1* window = [] {
+        auto* w = new morv::TForm1;
+        w->resize(760, 520);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w)) {
+            qFatal("the window never appeared");
+        }
+        const std::u16string text = DenseTranscript(kUnits);
+        w->Memo1->setPlainText(QString::fromStdU16String(text));
+        for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany, w->ChBProvResp}) {
+            box->setChecked(true);
+        }
+        w->SpinEdit1->SetValue(10);
+        return w;
+    }();
+    return *window;
+}
+
+// Closes each notice as soon as it is up.
+void AnswerNotices(QTimer& timer) {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->accept();
+        }
+    });
+    timer.start();
+}
+
+void BM_StartClick(benchmark::State& state) {
+    morv::TForm1& w = Window();
+    QTimer answerer;
+    AnswerNotices(answerer);
+    for (auto _ : state) {
+        w.BitBtn1->click();
+        QApplication::processEvents();  // the first paint of the report
+    }
+    state.counters["report_lines"] = w.Memo2->blockCount() - 1;
+}
+
+void BM_DisplayReportOnly(benchmark::State& state) {
+    const QString report = Window().Memo2->toPlainText();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* pane = new morv::MemoPane(Window().Memo2->parentWidget());
+        pane->setGeometry(Window().Memo2->geometry());
+        pane->show();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        pane->setPlainText(report);
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete pane;
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_DisplayReportOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    morv::MorvApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

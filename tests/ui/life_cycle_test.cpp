@@ -1,0 +1,116 @@
+// The program's title, its handling of errors nobody else handles, and ending on a signal.
+#include <QMessageBox>
+#include <QTest>
+#include <csignal>
+#include <stdexcept>
+
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/app_title.h"
+#include "ui/error_reporting.h"
+#include "ui/shutdown_signals.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
+using morv::testing::ShownWindow;
+
+class LifeCycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void TitleFromTheExecutableName_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("plain") << u"/work/build/Morv"_s << u"Morv"_s;
+        QTest::newRow("cut at the first dot") << u"/opt/MyTool.Beta.exe"_s << u"Mytool"_s;
+        QTest::newRow("rest lowered") << u"/usr/bin/MORV"_s << u"Morv"_s;
+        QTest::newRow("first kept as it is") << u"/usr/bin/morv"_s << u"morv"_s;
+        QTest::newRow("Cyrillic") << u"/home/u/ПРОВЕРКА"_s << u"Проверка"_s;
+        QTest::newRow("dot in a folder only") << u"/a.b/Tool"_s << u"Tool"_s;
+        QTest::newRow("hidden file") << u"/x/.morv"_s << QString();
+        QTest::newRow("no folder") << u"Morv"_s << u"Morv"_s;
+    }
+    void TitleFromTheExecutableName() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(morv::ApplicationTitle(path), title);
+    }
+
+    void FullStopRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << u"Unable to write to /x/Morv.ini"_s
+                                << u"Unable to write to /x/Morv.ini."_s;
+        QTest::newRow("already a stop") << u"Done."_s << u"Done."_s;
+        QTest::newRow("bracket sorts before") << u"failed (5)"_s << u"failed (5)"_s;
+        QTest::newRow("hyphen sorts before") << u"a -"_s << u"a -"_s;
+        QTest::newRow("slash sorts after") << u"in /tmp/"_s << u"in /tmp/."_s;
+        QTest::newRow("Cyrillic") << u"Ошибка"_s << u"Ошибка."_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void FullStopRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(morv::WithFullStop(message), shown);
+    }
+
+    // An exception escaping a handler is shown in an error box, and the program carries on.
+    void ErrorFromAHandlerIsShownAndTheProgramGoesOn() {
+        ShownWindow w;
+        auto thrower = QObject::connect(w->BitBtn2, &QPushButton::clicked, [] {
+            throw std::runtime_error("Unable to write to /x/Morv.ini");
+        });
+        {
+            BoxAnswerer answerer;
+            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            QTRY_COMPARE(answerer.Seen().size(), size_t(1));
+            const auto& box = answerer.Seen().front();
+            QCOMPARE(box.icon, QMessageBox::Critical);
+            QCOMPARE(box.title, morv::ApplicationTitle());
+            QCOMPARE(box.text, u"Unable to write to /x/Morv.ini."_s);
+        }
+        QObject::disconnect(thrower);
+        QVERIFY(w->isVisible());
+        w->Memo1->setPlainText(u"still here"_s);
+        QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+        QCOMPARE(w->Memo1->PaneText(), QString());
+
+        BoxAnswerer answerer;
+        morv::RunGuarded([] { throw 42; });
+        QCOMPARE(answerer.Seen().size(), size_t(1));
+        QCOMPARE(answerer.Seen().front().text, u"Unknown error."_s);
+    }
+
+    // SIGTERM (log-off, shutdown) while a notice is open: the notice closes, the window closes
+    // through the same ending as a user's close, and the run still finishes its report.
+    void SigtermClosesTheNoticeAndTheWindow() {
+        ShownWindow w;
+        morv::ShutdownSignalBridge bridge(w.form.get());
+        w->Memo1->setPlainText(u"«a» (b) “c”"_s);
+        w->ChBKavEl->setChecked(true);
+        w->ChBKavEn->setChecked(true);
+        w->ChBkrug->setChecked(true);
+
+        int noticesSeen = 0;
+        QTimer signalOnNotice;
+        connect(&signalOnNotice, &QTimer::timeout, [&] {
+            if (qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) &&
+                noticesSeen++ == 0) {
+                std::raise(SIGTERM);
+            }
+        });
+        signalOnNotice.start(10);
+        w->BitBtn1->click();  // returns once the run is over
+
+        QCOMPARE(noticesSeen, 1);  // the other two equal counts showed no notice
+        QVERIFY(w->IsEnding());
+        QVERIFY(!w->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 1“ - 1; ” - 1( - 1; ) - 1"_s);
+        QCOMPARE(w->Memo2->PaneText(),
+                 u"ЗАКРЫВАЮЩИЕСЯ »:\r\nЗАКРЫВАЮЩИЕСЯ ”:\r\nЗАКРЫВАЮЩИЕСЯ ):\r\n"_s);
+    }
+};
+
+MORV_UI_TEST(LifeCycleTest);
+#include "life_cycle_test.moc"

@@ -1,0 +1,41 @@
+// A shown, active main window with every option at a known value, whatever a settings file
+// beside the test program may say.
+#pragma once
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+#include "ui/cue_line_edit.h"
+#include "ui/memo_pane.h"
+#include "ui/spin_field.h"
+#include "ui/window.h"
+
+namespace morv::testing {
+
+struct ShownWindow {
+    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+
+    ShownWindow() {
+        TForm1& w = *form;
+        for (QCheckBox* box : {w.ChBKavEl, w.ChBKavEn, w.ChBkrug, w.ChBany, w.ChBProvResp}) {
+            box->setChecked(false);
+        }
+        w.SpinEdit1->SetValue(10);
+        w.SpinEdit2->SetValue(8);
+        w.SEKolAfter->SetValue(0);
+        w.EAny->setText(QStringLiteral("[]"));
+        w.CBRazdText->setEditText(QStringLiteral("\u2013"));
+        w.resize(760, 520);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    TForm1* operator->() const { return form.get(); }
+};
+
+}  // namespace morv::testing

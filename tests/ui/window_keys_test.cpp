@@ -1,0 +1,192 @@
+// The keyboard and the window's small commands: the default button, the tab order, paste and
+// clear, the panes' font size, the help link's hover colour.
+#include <QClipboard>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/link_label.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::ShownWindow;
+
+namespace {
+
+// The named control a focused widget belongs to (spin fields and the combo box focus an
+// inner line edit).
+QString NamedFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(u"qt_")) {
+            return w->objectName();
+        }
+    }
+    return QString();
+}
+
+}  // namespace
+
+class WindowKeysTest : public QObject {
+    Q_OBJECT
+private slots:
+    void EnterDependsOnTheFocus_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("clicked");  // the button clicked, or the pane broken
+        const int none = Qt::NoModifier;
+        const int enter = Qt::Key_Return;
+        QTest::newRow("EAny") << u"EAny"_s << enter << none << u"BitBtn1"_s;
+        QTest::newRow("EAny keypad")
+            << u"EAny"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"BitBtn1"_s;
+        QTest::newRow("EAny Shift") << u"EAny"_s << enter << int(Qt::ShiftModifier) << QString();
+        QTest::newRow("EAny Escape") << u"EAny"_s << int(Qt::Key_Escape) << none << QString();
+        QTest::newRow("check box") << u"ChBKavEl"_s << enter << none << u"BitBtn1"_s;
+        QTest::newRow("check box Ctrl")
+            << u"ChBkrug"_s << enter << int(Qt::ControlModifier) << QString();
+        QTest::newRow("check box Alt") << u"ChBany"_s << enter << int(Qt::AltModifier) << QString();
+        QTest::newRow("speaker box") << u"ChBProvResp"_s << enter << none << u"BitBtn1"_s;
+        QTest::newRow("separator") << u"CBRazdText"_s << enter << none << u"BitBtn1"_s;
+        QTest::newRow("spin field") << u"SpinEdit1"_s << enter << none << QString();
+        QTest::newRow("skip field") << u"SEKolAfter"_s << enter << none << QString();
+        QTest::newRow("source pane") << u"Memo1"_s << enter << none << u"Memo1"_s;
+        QTest::newRow("report pane") << u"Memo2"_s << enter << none << u"Memo2"_s;
+        QTest::newRow("clear button") << u"BitBtn2"_s << enter << none << u"BitBtn2"_s;
+        QTest::newRow("paste button") << u"BtPaste"_s << enter << none << u"BtPaste"_s;
+        QTest::newRow("start button") << u"BitBtn1"_s << enter << none << u"BitBtn1"_s;
+    }
+    void EnterDependsOnTheFocus() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, clicked);
+        ShownWindow w;
+        QGuiApplication::clipboard()->setText(u"pasted"_s);
+        w->Memo1->setPlainText(u"ab"_s);
+        w->Memo2->setPlainText(u"cd"_s);
+        QSignalSpy start(w->BitBtn1, &QPushButton::clicked);
+        QSignalSpy clear(w->BitBtn2, &QPushButton::clicked);
+        QSignalSpy paste(w->BtPaste, &QPushButton::clicked);
+        w->findChild<QWidget*>(focus)->setFocus();
+        QCOMPARE(NamedFocus(), focus);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(start.count(), clicked == u"BitBtn1" ? 1 : 0);
+        QCOMPARE(clear.count(), clicked == u"BitBtn2" ? 1 : 0);
+        QCOMPARE(paste.count(), clicked == u"BtPaste" ? 1 : 0);
+        QCOMPARE(w->Memo1->blockCount(), clicked == u"Memo1" ? 2 : 1);
+        QCOMPARE(w->Memo2->blockCount(), clicked == u"Memo2" ? 2 : 1);
+        QCOMPARE(w->SpinEdit1->text(), u"10"_s);
+    }
+
+    // Tab walks the designed order and wraps; fields entered by Tab have all their text
+    // selected.
+    void TabOrder() {
+        ShownWindow w;
+        w->SpinEdit1->SetText(u"250"_s);
+        w->Memo1->setFocus();
+        const QStringList expected = {
+            u"SpinEdit2"_s,  u"SpinEdit1"_s, u"ChBany"_s,  u"ChBKavEl"_s,    u"ChBKavEn"_s,
+            u"ChBkrug"_s,    u"EAny"_s,      u"BitBtn2"_s, u"ChBProvResp"_s, u"SEKolAfter"_s,
+            u"CBRazdText"_s, u"BtPaste"_s,   u"Memo2"_s,   u"BitBtn1"_s,     u"Memo1"_s};
+        QStringList visited;
+        QStringList selectedOnEntry;
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << NamedFocus();
+            QWidget* focused = QApplication::focusWidget();
+            auto* edit = qobject_cast<QLineEdit*>(focused);
+            if (!edit && !qobject_cast<QAbstractButton*>(focused)) {
+                edit = focused->findChild<QLineEdit*>();  // inside a spin field or the combo box
+            }
+            if (edit && !edit->text().isEmpty()) {
+                if (edit->selectedText() == edit->text()) {
+                    selectedOnEntry << NamedFocus();
+                }
+            }
+        }
+        QCOMPARE(visited, expected);
+        QCOMPARE(selectedOnEntry, (QStringList{u"SpinEdit2"_s, u"SpinEdit1"_s, u"EAny"_s,
+                                               u"SEKolAfter"_s, u"CBRazdText"_s}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(NamedFocus(), u"BitBtn1"_s);
+    }
+
+    void FocusStartsInTheSourcePane() {
+        ShownWindow w;
+        QCOMPARE(NamedFocus(), u"Memo1"_s);
+    }
+
+    void PasteReplacesAndClearEmpties_data() {
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("paneText");
+        QTest::newRow("text with breaks") << u"a\r\nb\u00A0c"_s << u"a\r\nb\u00A0c"_s;
+        QTest::newRow("lone LF") << u"x\ny"_s << u"x\r\ny"_s;
+        QTest::newRow("empty clipboard") << QString() << QString();
+    }
+    void PasteReplacesAndClearEmpties() {
+        QFETCH(QString, clipboard);
+        QFETCH(QString, paneText);
+        ShownWindow w;
+        w->Memo1->setPlainText(u"old text"_s);
+        if (clipboard.isNull()) {
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QGuiApplication::clipboard()->setText(clipboard);
+        }
+        QTest::mouseClick(w->BtPaste, Qt::LeftButton);
+        QCOMPARE(w->Memo1->PaneText(), paneText);
+
+        w->Memo1->setPlainText(u"more"_s);
+        QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+        QCOMPARE(w->Memo1->PaneText(), QString());
+    }
+
+    // Every text change of SpinEdit2 applies its size to both panes at once.
+    void FontSizeFollowsEveryKeystroke() {
+        ShownWindow w;
+        const double dpi = w->Memo1->logicalDpiY();
+        const double platformPoints = QApplication::font().pointSizeF();
+        QLineEdit* edit = w->SpinEdit2->findChild<QLineEdit*>();
+        w->SpinEdit2->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);  // "" reads as 0: the default size
+        for (auto* pane : {w->Memo1, w->Memo2}) {
+            QCOMPARE(pane->font().pointSizeF(), platformPoints);
+        }
+        const struct {
+            char key;
+            int pixels;
+        } steps[] = {{'1', qRound(1 * dpi / 72)}, {'2', qRound(12 * dpi / 72)}};
+        for (const auto& step : steps) {
+            QTest::keyClick(edit, step.key);
+            for (auto* pane : {w->Memo1, w->Memo2}) {
+                QCOMPARE(pane->font().pixelSize(), step.pixels);
+            }
+        }
+        // A negative size is the height of the whole character cell.
+        w->SpinEdit2->SetText(u"-20"_s);
+        for (auto* pane : {w->Memo1, w->Memo2}) {
+            QVERIFY(qAbs(QFontMetrics(pane->font()).height() - qRound(20 * dpi / 72)) <= 1);
+        }
+        // Whatever is typed, the panes get a font they can show.
+        w->SpinEdit2->SetText(u"2147483647"_s);
+        QVERIFY(w->Memo1->font().pixelSize() > 0);
+    }
+
+    void HelpLinkTurnsRedUnderThePointer() {
+        ShownWindow w;
+        const QColor normal = w->palette().color(QPalette::WindowText);
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(w->Label5, &enter);
+        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(w->Label5, &leave);
+        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), normal);
+    }
+};
+
+MORV_UI_TEST(WindowKeysTest);
+#include "window_keys_test.moc"

@@ -1,0 +1,199 @@
+// The window's controls as designed: places, texts, hints, accessible names; the docking that
+// keeps them there at any window size; the splitter.
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTest>
+
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/dock_layout.h"
+#include "ui/link_label.h"
+#include "ui/pane_splitter.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::ShownWindow;
+
+namespace {
+
+QString CaptionOf(QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return button->text();
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return edit->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentText();
+    }
+    if (auto* spin = qobject_cast<morv::SpinField*>(w)) {
+        return spin->text();
+    }
+    return QString();
+}
+
+void DragSplitter(QWidget* splitter, int dx, bool escape = false) {
+    const QPointF start(4, 50);
+    QMouseEvent press(QEvent::MouseButtonPress, start, splitter->mapToGlobal(start), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &press);
+    const QPointF end = start + QPointF(dx, 0);
+    QMouseEvent move(QEvent::MouseMove, end, splitter->mapToGlobal(end), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    if (escape) {
+        QTest::keyClick(splitter, Qt::Key_Escape);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, end, splitter->mapToGlobal(end), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &release);
+}
+
+}  // namespace
+
+class WindowLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ControlsAsDesigned_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("place");  // an empty width: the control sizes itself
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<QString>("accessibleName");
+        auto row = [](const char* name, const char* parent, QRect place, const QString& caption,
+                      const QString& hint, const QString& accessible) {
+            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << place
+                                << caption << hint << accessible;
+        };
+        row("Label1", "Panel1", {148, 31, 0, 0}, u"Количество символов:"_s, {}, {});
+        row("SpinEdit1", "Panel1", {268, 22, 86, 22}, u"10"_s,
+            u"Количество символов отображаемое в найденном результате поиска"_s,
+            u"Количество символов"_s);
+        row("Label4", "Panel1", {185, 66, 0, 0}, u"Кегль шрифта:"_s, {}, {});
+        row("SpinEdit2", "Panel1", {297, 58, 57, 22}, u"8"_s, u"Размер шрифта текста в полях"_s,
+            u"Кегль шрифта"_s);
+        row("ChBKavEl", "Panel1", {7, 23, 41, 17}, u"«»"_s, u"отмечаем поиск для кавычек «»"_s,
+            u"«»"_s);
+        row("ChBkrug", "Panel1", {7, 46, 41, 17}, u"()"_s, u"отмечаем поиск для скобок ()"_s,
+            u"()"_s);
+        row("ChBKavEn", "Panel1", {7, 69, 41, 17}, u"\"\""_s, u"отмечаем поиск для кавычек ''"_s,
+            u"\"\""_s);
+        row("ChBany", "Panel1", {7, 92, 57, 17}, u"другое"_s,
+            u"отмечаем поиск для выбранного пользователем шаблона"_s, u"другое"_s);
+        row("EAny", "Panel1", {70, 92, 58, 21}, u"[]"_s, u"Вводим парные символы: начало и конец"_s,
+            u"Своя пара"_s);
+        row("BitBtn2", "Panel1", {54, 6, 83, 25}, u"Очистить"_s, u"Очистить поле"_s, u"Очистить"_s);
+        row("BtPaste", "Panel1", {160, 0, 86, 25}, u"Вставить"_s, u"Вставить текст из буфера"_s,
+            u"Вставить"_s);
+        row("ChBProvResp", "Panel1", {155, 97, 91, 17}, u"Чередование:"_s,
+            u"отмечаем поиск для проверки чередования респондентов в тексте"_s, u"Чередование:"_s);
+        row("SEKolAfter", "Panel1", {252, 94, 53, 22}, u"0"_s,
+            u"Количество символов прощущенных в начале абзаца"_s, u"Пропуск в начале абзаца"_s);
+        row("CBRazdText", "Panel1", {311, 98, 41, 21}, u"\u2013"_s,
+            u"Разделитель респондента от текста"_s, u"Разделитель"_s);
+        row("Label5", "Panel4", {32, 40, 0, 23}, u"Справка"_s, {}, {});
+        row("Label6", "Panel4", {5, 76, 0, 0}, u"version 0.3"_s, {}, {});
+        row("BitBtn1", "Panel4", {243, 6, 110, 73}, u"НАЧАЛИ"_s,
+            u"Нажимаем и смотрим результат поиска"_s, u"НАЧАЛИ"_s);
+        row("Memo1", "Panel2", {}, {}, {}, u"Исходный текст"_s);
+        row("Memo2", "Panel3", {}, {}, {}, u"Результат проверки"_s);
+        row("StatusBar1", "Form1", {}, {}, {}, u"Строка состояния"_s);
+    }
+    void ControlsAsDesigned() {
+        QFETCH(QString, name);
+        QFETCH(QString, parent);
+        QFETCH(QRect, place);
+        QFETCH(QString, caption);
+        QFETCH(QString, hint);
+        QFETCH(QString, accessibleName);
+        ShownWindow w;
+        auto* control = w->findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QVERIFY(control->isVisible());
+        if (place != QRect()) {
+            QCOMPARE(control->pos(), place.topLeft());
+        }
+        if (place.width() > 0) {
+            QCOMPARE(control->size(), place.size());
+        }
+        QCOMPARE(CaptionOf(control), caption);
+        if (!hint.isEmpty()) {
+            QCOMPARE(control->toolTip(), hint);
+        }
+        if (!accessibleName.isEmpty()) {
+            QCOMPARE(control->accessibleName(), accessibleName);
+        }
+    }
+
+    void WindowItself() {
+        ShownWindow w;
+        QCOMPARE(w->objectName(), u"Form1"_s);
+        QCOMPARE(w->windowTitle(), u"Находим недостающие кавычки"_s);
+        QVERIFY(!w->windowIcon().isNull());
+        QVERIFY(w->StatusBar1->isSizeGripEnabled());
+        QVERIFY(w->Label5->toolTip().startsWith(u"file:///"_s));
+        QVERIFY(w->Label5->toolTip().endsWith(u"/help/index.html"_s));
+        for (const char* hidden : {"RadioGroup1", "Label2", "Label3"}) {
+            QVERIFY2(!w->findChild<QWidget*>(QLatin1String(hidden))->isVisible(), hidden);
+        }
+        QCOMPARE(w->RadioGroup1->title(), u"RadioGroup1"_s);
+    }
+
+    // Docked parts keep their extents at any size; a small window clips, nothing enlarges it.
+    void DockingAtAnySize_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::newRow("designed") << QSize(729, 472);
+        QTest::newRow("settings default") << QSize(223, 296);
+        QTest::newRow("tiny") << QSize(40, 30);
+        QTest::newRow("enlarged") << QSize(1000, 700);
+    }
+    void DockingAtAnySize() {
+        QFETCH(QSize, client);
+        ShownWindow w;
+        w->resize(client);
+        QTest::qWait(0);
+        QCOMPARE(w->size(), client);
+        QCOMPARE(w->StatusBar1->geometry(), QRect(0, client.height() - 19, client.width(), 19));
+        QCOMPARE(w->Panel2->geometry(), QRect(0, 0, 361, qMax(0, client.height() - 19)));
+        QCOMPARE(w->Splitter1->geometry(), QRect(361, 0, 8, qMax(0, client.height() - 19)));
+        QCOMPARE(w->Panel3->x(), 369);
+        QCOMPARE(w->Panel3->width(), qMax(0, client.width() - 369));
+        // Inside a panel, docking starts within its one-pixel bevel.
+        QCOMPARE(w->Panel1->geometry(), QRect(1, w->Panel2->height() - 1 - 135, 359, 135));
+        QCOMPARE(w->Panel4->height(), 94);
+        QCOMPARE(w->Memo1->height(), qMax(0, w->Panel2->height() - 2 - 135));
+    }
+
+    void SplitterDrag_data() {
+        QTest::addColumn<int>("dx");
+        QTest::addColumn<bool>("escape");
+        QTest::addColumn<int>("leftWidth");  // the window is 760 wide
+        QTest::newRow("wider") << 100 << false << 461;
+        QTest::newRow("narrower") << -200 << false << 161;
+        QTest::newRow("to 31 stays") << -330 << false << 31;
+        QTest::newRow("to 30 collapses") << -331 << false << 0;
+        QTest::newRow("far left") << -1000 << false << 0;
+        QTest::newRow("right half keeps 30") << 1000 << false << 760 - 8 - 30;
+        QTest::newRow("escape cancels") << 100 << true << 361;
+    }
+    void SplitterDrag() {
+        QFETCH(int, dx);
+        QFETCH(bool, escape);
+        QFETCH(int, leftWidth);
+        ShownWindow w;
+        DragSplitter(w->Splitter1, dx, escape);
+        QCOMPARE(w->Panel2->width(), leftWidth);
+        QCOMPARE(w->Splitter1->x(), leftWidth);
+        QCOMPARE(w->Panel3->width(), 760 - leftWidth - 8);
+        QCOMPARE(w->Panel1->height(), 135);
+    }
+};
+
+MORV_UI_TEST(WindowLayoutTest);
+#include "window_layout_test.moc"

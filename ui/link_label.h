@@ -1,0 +1,25 @@
+// A label that reports a click (button released over it) and the mouse entering and leaving
+// it, including leaving straight out of the window.
+#pragma once
+
+#include <QLabel>
+
+namespace morv {
+
+class LinkLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit LinkLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void Clicked();
+    void MouseEntered();
+    void MouseLeft();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+};
+
+}  // namespace morv

@@ -1,0 +1,17 @@
+// Morv: proofreading aid for Russian interview transcripts. One window; the settings are
+// loaded when it is created and saved when it is closed, also on log-off and shutdown.
+#include <QIcon>
+
+#include "ui/error_reporting.h"
+#include "ui/shutdown_signals.h"
+#include "ui/window.h"
+
+int main(int argc, char* argv[]) {
+    morv::MorvApplication app(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
+
+    morv::TForm1 Form1;
+    morv::ShutdownSignalBridge shutdown(&Form1);
+    Form1.show();
+    return app.exec();
+}

@@ -1,0 +1,84 @@
+#include "ui/memo_pane.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <algorithm>
+#include <cmath>
+
+namespace morv {
+namespace {
+
+constexpr int kLargestFontSize = 1000;  // points
+
+}  // namespace
+
+MemoPane::MemoPane(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QString MemoPane::PaneText() const {
+    const QTextDocument* doc = document();
+    QString text;
+    text.reserve(doc->characterCount() + doc->blockCount());
+    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+        if (block != doc->begin()) {
+            text += u"\r\n";
+        }
+        text += block.text();
+    }
+    return text;
+}
+
+void MemoPane::SetFontSize(int size) {
+    QFont paneFont = font();
+    const QFont platformFont = QApplication::font();
+    if (size == 0) {
+        if (platformFont.pointSizeF() > 0) {
+            paneFont.setPointSizeF(platformFont.pointSizeF());
+        } else {
+            paneFont.setPixelSize(platformFont.pixelSize());
+        }
+        setFont(paneFont);
+        return;
+    }
+    size = std::clamp(size, -kLargestFontSize, kLargestFontSize);
+    const int pixels = std::max(1, qRound(std::abs(size) * logicalDpiY() / 72.0));
+    paneFont.setPixelSize(pixels);
+    if (size < 0) {
+        // The wanted height is that of the whole cell: scale the em size down to fit it.
+        const int cell = QFontMetrics(paneFont).height();
+        if (cell > 0) {
+            paneFont.setPixelSize(std::max(1, qRound(double(pixels) * pixels / cell)));
+        }
+    }
+    setFont(paneFont);
+}
+
+void MemoPane::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent paragraphBreak(event->type(), event->key(),
+                                 event->modifiers() & ~Qt::ShiftModifier, event->text(),
+                                 event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&paragraphBreak);
+        event->setAccepted(paragraphBreak.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+QMimeData* MemoPane::createMimeDataFromSelection() const {
+    QString text = textCursor().selectedText();
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    auto* data = new QMimeData;
+    data->setText(text);
+    return data;
+}
+
+}  // namespace morv

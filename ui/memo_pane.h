@@ -1,0 +1,29 @@
+// A multi-line text pane that behaves like a classic memo. Its text, as the checks and the
+// clipboard see it, is its paragraphs joined by CR LF with every other code unit kept as it
+// is (no-break spaces included; QPlainTextEdit::toPlainText would turn them into spaces).
+// Enter and Shift+Enter both start a new paragraph (Qt would insert U+2028 for Shift+Enter),
+// Tab moves the focus on, long lines wrap, and the vertical scroll bar is always there.
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace morv {
+
+class MemoPane : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MemoPane(QWidget* parent = nullptr);
+
+    QString PaneText() const;
+
+    // Font size in points as a size field gives it: 0 is the platform's default size, a
+    // negative size is the height of the whole character cell. Sizes beyond +-1000 points
+    // are applied as +-1000: a field still being typed in may briefly hold any number.
+    void SetFontSize(int size);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
+};
+
+}  // namespace morv

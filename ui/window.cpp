@@ -1,0 +1,204 @@
+#include "ui/window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QUrl>
+#include <algorithm>
+#include <string>
+
+#include "checks/check_run.h"
+#include "ui/app_title.h"
+#include "ui/cue_line_edit.h"
+#include "ui/error_reporting.h"
+#include "ui/link_label.h"
+#include "ui/memo_pane.h"
+#include "ui/message_boxes.h"
+#include "ui/report_sink.h"
+#include "ui/spin_field.h"
+
+namespace morv {
+namespace {
+
+constexpr QPoint kDesignedPosition(0, 219);
+constexpr QSize kDesignedClientSize(729, 472);
+constexpr QColor kHoverColour(255, 0, 0);
+
+QFont WindowFont() {
+    QFont font(QStringList{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setPixelSize(11);
+    return font;
+}
+
+std::u16string ToU16(const QString& text) {
+    return text.toStdU16String();
+}
+
+// The busy pointer for the length of a run.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Находим недостающие кавычки"));
+    setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
+    setFont(WindowFont());
+    QPalette buttonFace = palette();
+    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
+    setPalette(buttonFace);
+
+    CreateHalves();
+    CreateOptionArea();
+    CreateCommandArea();
+    CreateHiddenControls();
+    SetTabOrder();
+    ConnectHandlers();
+
+    move(kDesignedPosition);
+    resize(kDesignedClientSize);
+    Memo1->setFocus();
+
+    RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    EndOnce();
+}
+
+void TForm1::ConnectHandlers() {
+    auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded(&TForm1::BitBtn2Click));
+    connect(BtPaste, &QPushButton::clicked, this, guarded(&TForm1::BtPasteClick));
+    connect(SpinEdit2, &SpinField::TextChanged, this, guarded(&TForm1::SpinEdit2Change));
+    connect(Label5, &LinkLabel::Clicked, this, guarded(&TForm1::Label5Click));
+    connect(Label5, &LinkLabel::MouseEntered, this, guarded(&TForm1::Label5MouseEnter));
+    connect(Label5, &LinkLabel::MouseLeft, this, guarded(&TForm1::Label5MouseLeave));
+}
+
+void TForm1::FormCreate() {
+    LoadSettings();
+}
+
+void TForm1::FormDestroy() {
+    SaveSettings();
+}
+
+// Closing and destruction both end here; the settings are saved exactly once, with the window
+// already out of sight.
+void TForm1::EndOnce() {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    hide();
+    RunGuarded([this] { FormDestroy(); });
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    event->accept();
+    EndOnce();
+}
+
+void TForm1::Notify(const QString& text) {
+    if (ending_) {
+        return;  // the program is on its way out: nobody is left to read it
+    }
+    // A notice waits for the user, so it gets the ordinary pointer back meanwhile.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    ShowNotice(this, title_, text);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void TForm1::BitBtn1Click() {
+    BusyCursor busy;
+    const QString source = Memo1->PaneText();  // kept alive for the run: the inputs view it
+    CheckInputs inputs;
+    inputs.SourceText = std::u16string_view(reinterpret_cast<const char16_t*>(source.utf16()),
+                                            size_t(source.size()));
+    inputs.CheckSpeakers = ChBProvResp->isChecked();
+    inputs.CheckGuillemets = ChBKavEl->isChecked();
+    inputs.CheckCurlyQuotes = ChBKavEn->isChecked();
+    inputs.CheckParentheses = ChBkrug->isChecked();
+    inputs.CheckCustomPair = ChBany->isChecked();
+    inputs.CustomPair = ToU16(EAny->text());
+    // A field still holding the focus has not clamped its number yet.
+    inputs.ExcerptLength =
+        std::clamp(SpinEdit1->Value(), SpinEdit1->Minimum(), SpinEdit1->Maximum());
+    inputs.ParagraphSkip =
+        std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
+    inputs.SpeakerSeparator = ToU16(CBRazdText->currentText());
+
+    ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });
+    RunChecks(inputs, sink);
+    sink.Flush();
+}
+
+void TForm1::BitBtn2Click() {
+    Memo1->clear();
+}
+
+void TForm1::BtPasteClick() {
+    Memo1->clear();
+    Memo1->insertPlainText(QGuiApplication::clipboard()->text());
+}
+
+void TForm1::SpinEdit2Change() {
+    Memo1->SetFontSize(SpinEdit2->Value());
+    Memo2->SetFontSize(SpinEdit2->Value());
+}
+
+void TForm1::Label5Click() {
+    QDesktopServices::openUrl(QUrl(Label5->toolTip()));
+}
+
+void TForm1::Label5MouseEnter() {
+    QPalette hover = Label5->palette();
+    hover.setColor(QPalette::WindowText, kHoverColour);
+    Label5->setPalette(hover);
+}
+
+void TForm1::Label5MouseLeave() {
+    QPalette plain = Label5->palette();
+    plain.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
+    Label5->setPalette(plain);
+}
+
+// BitBtn1 is the default button. Enter reaches the window only from fields that do not use it
+// themselves (the edit, the check boxes, the separator box with its list closed); the panes
+// take it as a line break, the spin fields beep, a focused auto-default button clicks itself.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        if (BitBtn1->isEnabled() && BitBtn1->isVisible()) {
+            BitBtn1->click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace morv

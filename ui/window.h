@@ -1,0 +1,127 @@
+// The program's one window, Form1.
+//
+// The left half holds the source pane Memo1 over the option area Panel1 (which pairs to check,
+// the excerpt length, the speaker check, paste and clear); the right half holds the report pane
+// Memo2 over the command area Panel4 (the Start button BitBtn1 "НАЧАЛИ", the help link, the
+// version). A draggable splitter divides the halves; the status line runs along the bottom.
+// Every part keeps its designed place and size; a window smaller than that simply clips it.
+//
+// A check run (BitBtn1Click) reads the controls into CheckInputs and writes through a
+// ReportPaneSink: report lines into Memo2, pair counts into the status line, notices in modal
+// boxes. Enter starts a run from any field but the panes and the spin fields.
+//
+// Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
+// loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
+// latest when it is destroyed), after the window has been hidden and while every control
+// still holds its last value, and saves them. An exception from any handler is shown in an
+// error box and the program carries on, running or ending.
+//
+// The controls are public and carry their names as objectName, so that the settings code and
+// the tests can reach every one of them.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+
+namespace morv {
+
+class CueLineEdit;
+class DockLayout;
+class LinkLabel;
+class MemoPane;
+class PaneSplitter;
+class SpinField;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    MemoPane* Memo1;
+    QPushButton* BitBtn1;
+    MemoPane* Memo2;
+    QGroupBox* RadioGroup1;
+    QPushButton* BitBtn2;
+    SpinField* SpinEdit1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QCheckBox* ChBKavEl;
+    QCheckBox* ChBKavEn;
+    QCheckBox* ChBkrug;
+    QCheckBox* ChBany;
+    CueLineEdit* EAny;
+    QStatusBar* StatusBar1;
+    SpinField* SpinEdit2;
+    QLabel* Label4;
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    QFrame* Panel4;
+    LinkLabel* Label5;
+    PaneSplitter* Splitter1;
+    QLabel* Label6;
+    QCheckBox* ChBProvResp;
+    SpinField* SEKolAfter;
+    QComboBox* CBRazdText;
+    QPushButton* BtPaste;
+    QLabel* StatusPanel;  // the text of StatusBar1's single panel: the status line
+
+    // The caption of notices and error boxes, from the executable's file name.
+    QString Title() const { return title_; }
+    // True from the moment the window starts to close: no further notices are shown.
+    bool IsEnding() const { return ending_; }
+
+    // Shows a modal notice over the window (the CheckSink's Notify).
+    void Notify(const QString& text);
+
+    // Docked widths and heights, for the settings and the splitter.
+    DockLayout* WindowDock() const { return windowDock_; }
+
+public slots:
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BtPasteClick();
+    void SpinEdit2Change();
+    void Label5Click();
+    void Label5MouseEnter();
+    void Label5MouseLeave();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the layout (window_layout.cpp).
+    void CreateHalves();
+    void CreateOptionArea();
+    void CreateCommandArea();
+    void CreateStatusLine();
+    void CreateHiddenControls();
+    void SetTabOrder();
+
+    void ConnectHandlers();
+
+    // The life cycle.
+    void FormCreate();
+    void FormDestroy();
+    void EndOnce();
+
+    // The settings (window_settings.cpp).
+    void LoadSettings();
+    void SaveSettings();
+
+    QString title_;
+    bool ending_ = false;
+    DockLayout* windowDock_ = nullptr;
+};
+
+}  // namespace morv
