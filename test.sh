@@ -14,3 +14,17 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMORV_BUILD_UI=OFF \
     "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
 ctest --test-dir build-asan --output-on-failure
+
+# A minute of fuzzing the Morv.ini reader and writer (clang's libFuzzer). A crashing input is
+# left in build-fuzz/ as crash-*: keep it in tests/data/ini_fuzz/, which the unit tests replay.
+fuzz="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
+cmake -S . -B build-fuzz --log-level=WARNING -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_BUILD_UI=OFF -DMORV_BUILD_FUZZ=ON \
+    "-DCMAKE_CXX_FLAGS=$fuzz" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+cmake --build build-fuzz --target morv_ini_fuzz --parallel "$(nproc)" -- --no-print-directory --quiet
+mkdir -p build-fuzz/corpus
+if ! build-fuzz/tests/fuzz/morv_ini_fuzz -max_total_time=60 -artifact_prefix=build-fuzz/ \
+    build-fuzz/corpus tests/data/ini_fuzz 2>build-fuzz/fuzz.log; then
+    tail -n 40 build-fuzz/fuzz.log
+    exit 1
+fi

@@ -1,0 +1,108 @@
+#include "settings/morv_settings.h"
+
+#include <array>
+#include <variant>
+
+#include "settings/ini_file.h"
+
+namespace morv {
+namespace {
+
+using Field = std::variant<std::int32_t MorvSettings::*, bool MorvSettings::*,
+                           std::u16string MorvSettings::*>;
+
+struct Entry {
+    std::u16string_view section;
+    std::u16string_view key;
+    Field field;
+};
+
+// Load and save both go in this order.
+constexpr std::array<Entry, 14> kEntries = {{
+    {u"Form", u"Height", &MorvSettings::Height},
+    {u"Form", u"Width", &MorvSettings::Width},
+    {u"Form", u"Top", &MorvSettings::Top},
+    {u"Form", u"Left", &MorvSettings::Left},
+    {u"Symb", u"Value", &MorvSettings::ExcerptLength},
+    {u"kegl", u"Value", &MorvSettings::FontSize},
+    {u"Choise", u"KavEl", &MorvSettings::KavEl},
+    {u"Choise", u"KavEn", &MorvSettings::KavEn},
+    {u"Choise", u"krug", &MorvSettings::Krug},
+    {u"Choise", u"ChBany", &MorvSettings::Any},
+    {u"Any", u"Key", &MorvSettings::AnyKey},
+    {u"Choise", u"ChBProvResp", &MorvSettings::ProvResp},
+    {u"KolAfter", u"Value", &MorvSettings::ParagraphSkip},
+    {u"Razd", u"Key", &MorvSettings::Separator},
+}};
+
+// Applies one entry's reading rule to what the file holds for it.
+struct ReadInto {
+    MorvSettings& settings;
+    const std::optional<std::u16string>& value;
+
+    void operator()(std::int32_t MorvSettings::*field) const {
+        settings.*field = IntegerFromIniValue(value, settings.*field);
+    }
+    void operator()(bool MorvSettings::*field) const {
+        const std::int32_t number = IntegerFromIniValue(value, settings.*field ? 1 : 0);
+        settings.*field = (static_cast<std::uint32_t>(number) & 0xFFFFu) == 1;
+    }
+    void operator()(std::u16string MorvSettings::*field) const {
+        if (value)
+            settings.*field = *value;
+    }
+};
+
+struct WriteFrom {
+    const MorvSettings& settings;
+    IniFile& file;
+    const Entry& entry;
+
+    void operator()(std::int32_t MorvSettings::*field) const {
+        file.WriteInteger(entry.section, entry.key, settings.*field);
+    }
+    void operator()(bool MorvSettings::*field) const {
+        file.WriteInteger(entry.section, entry.key, settings.*field ? 1 : 0);
+    }
+    void operator()(std::u16string MorvSettings::*field) const {
+        file.WriteString(entry.section, entry.key, settings.*field);
+    }
+};
+
+}  // namespace
+
+MorvSettings LoadSettings(const std::filesystem::path& iniFile) {
+    MorvSettings settings;
+    std::array<IniQuery, kEntries.size()> queries;
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        queries[i] = {kEntries[i].section, kEntries[i].key};
+    }
+    std::vector<std::optional<std::u16string>> values;
+    try {
+        values = IniFile(iniFile).ReadValues(queries);
+    } catch (const std::exception&) {
+        return settings;  // a file too big to hold in memory reads as no file
+    }
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        std::visit(ReadInto{settings, values[i]}, kEntries[i].field);
+    }
+    return settings;
+}
+
+void SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings) {
+    IniFile file(iniFile);
+    for (const Entry& entry : kEntries)
+        std::visit(WriteFrom{settings, file, entry}, entry.field);
+}
+
+std::filesystem::path SettingsFilePath(const std::filesystem::path& executable) {
+    std::error_code error;
+    std::filesystem::path resolved = std::filesystem::canonical(executable, error);
+    if (error)
+        resolved = std::filesystem::absolute(executable, error);
+    if (error)
+        resolved = executable;
+    return resolved.parent_path() / "Morv.ini";
+}
+
+}  // namespace morv
