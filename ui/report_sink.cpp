@@ -5,11 +5,36 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include "ui/finding_line.h"
+
 namespace morv {
 namespace {
 
 QString ToQString(std::u16string_view text) {
     return QStringView(text.data(), qsizetype(text.size())).toString();
+}
+
+// How many block breaks a text makes when put into a text document: CR LF counts once, and a
+// lone CR, a lone LF, U+2029 and the document's own frame markers once each.
+int BlockBreaksIn(std::u16string_view text) {
+    int breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (text[i]) {
+            case u'\r':
+                if (i + 1 < text.size() && text[i + 1] == u'\n')
+                    ++i;
+                [[fallthrough]];
+            case u'\n':
+            case u'\u2029':
+            case u'\uFDD0':
+            case u'\uFDD1':
+                ++breaks;
+                break;
+            default:
+                break;
+        }
+    }
+    return breaks;
 }
 
 }  // namespace
@@ -20,12 +45,24 @@ ReportPaneSink::ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel,
 
 void ReportPaneSink::ClearReport() {
     pendingLines_.clear();
+    pendingBlocks_ = 0;
+    pendingFindings_.clear();
     reportPane_->clear();
 }
 
 void ReportPaneSink::AppendReportLine(std::u16string_view text) {
     pendingLines_.append(QStringView(text.data(), qsizetype(text.size())));
     pendingLines_.append(u'\n');
+    lastLineFirstBlock_ = pendingBlocks_;
+    // A line that ends with CR has its break already: the "\n" after it only completes it.
+    const bool endsWithCR = !text.empty() && text.back() == u'\r';
+    pendingBlocks_ += BlockBreaksIn(text) + (endsWithCR ? 0 : 1);
+}
+
+void ReportPaneSink::MarkLastReportLine(std::size_t markPosition) {
+    pendingFindings_.push_back(
+        {lastLineFirstBlock_, pendingBlocks_ - lastLineFirstBlock_, markPosition});
+    markPositions_.push_back(markPosition);
 }
 
 std::u16string ReportPaneSink::StatusText() const {
@@ -47,6 +84,7 @@ void ReportPaneSink::Flush() {
         return;
     }
     QTextDocument* doc = reportPane_->document();
+    int firstBlock = 0;
     if (doc->isEmpty()) {
         reportPane_->setPlainText(pendingLines_);  // by far the cheapest way in
     } else {
@@ -56,10 +94,29 @@ void ReportPaneSink::Flush() {
         if (!cursor.block().text().isEmpty()) {
             cursor.insertText(QStringLiteral("\n"));  // the user left a last line unended
         }
+        firstBlock = cursor.blockNumber();
         cursor.insertText(pendingLines_);
         cursor.endEditBlock();
     }
+    AttachFindings(firstBlock);
     pendingLines_.clear();
+    pendingBlocks_ = 0;
+    pendingFindings_.clear();
+}
+
+void ReportPaneSink::AttachFindings(int firstBlock) {
+    QTextDocument* doc = reportPane_->document();
+    // The pending text ends with a line break, so one empty block follows it. Should the
+    // document have split the text otherwise, no line gets a position rather than a wrong one.
+    if (pendingFindings_.empty() || doc->blockCount() != firstBlock + pendingBlocks_ + 1) {
+        return;
+    }
+    for (const PendingFinding& finding : pendingFindings_) {
+        QTextBlock block = doc->findBlockByNumber(firstBlock + finding.firstBlock);
+        for (int i = 0; i < finding.blockCount && block.isValid(); ++i, block = block.next()) {
+            block.setUserData(new FindingLine(finding.markPosition));
+        }
+    }
 }
 
 }  // namespace morv

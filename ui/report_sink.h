@@ -7,10 +7,14 @@
 // notice and afterwards the user sees exactly the lines written so far. Each line ends with a
 // line break, so the pane's text ends with an empty last line; a line that itself holds CR LF
 // shows as several lines.
+//
+// It also takes the optional position of each finding and, at each flush, attaches it to the
+// text blocks of that finding's line (see finding_line.h).
 #pragma once
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "checks/check_sink.h"
 
@@ -19,7 +23,7 @@ class QPlainTextEdit;
 
 namespace morv {
 
-class ReportPaneSink : public CheckSink {
+class ReportPaneSink : public CheckSink, public FindingPositionSink {
 public:
     using ShowNoticeFn = std::function<void(const QString&)>;
 
@@ -30,15 +34,32 @@ public:
     std::u16string StatusText() const override;
     void SetStatusText(std::u16string_view text) override;
     void Notify(std::u16string_view text) override;
+    void MarkLastReportLine(std::size_t markPosition) override;
 
     // Puts the gathered lines into the pane.
     void Flush();
 
+    // The positions of every mark reported so far, in report order.
+    const std::vector<std::size_t>& MarkPositions() const { return markPositions_; }
+
 private:
+    void AttachFindings(int firstBlock);
+
     QPlainTextEdit* reportPane_;
     QLabel* statusLabel_;
     ShowNoticeFn showNotice_;
     QString pendingLines_;  // each line followed by "\n"
+
+    // Blocks the pending lines will make, and where the last line's blocks start and end.
+    int pendingBlocks_ = 0;
+    int lastLineFirstBlock_ = 0;
+    struct PendingFinding {
+        int firstBlock;
+        int blockCount;
+        std::size_t markPosition;
+    };
+    std::vector<PendingFinding> pendingFindings_;
+    std::vector<std::size_t> markPositions_;
 };
 
 }  // namespace morv

@@ -18,6 +18,7 @@
 #include "ui/app_title.h"
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"
+#include "ui/finding_navigator.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     CreateHiddenControls();
     SetTabOrder();
     ConnectHandlers();
+    findings_ = new FindingNavigator(Memo1, Memo2, this);
 
     move(kDesignedPosition);
     resize(kDesignedClientSize);
@@ -150,9 +152,11 @@ void TForm1::BitBtn1Click() {
         std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
     inputs.SpeakerSeparator = ToU16(CBRazdText->currentText());
 
+    findings_->BeginRun(source);
     ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });
     RunChecks(inputs, sink);
     sink.Flush();
+    findings_->EndRun(sink.MarkPositions());
 }
 
 void TForm1::BitBtn2Click() {

@@ -8,7 +8,9 @@
 //
 // A check run (BitBtn1Click) reads the controls into CheckInputs and writes through a
 // ReportPaneSink: report lines into Memo2, pair counts into the status line, notices in modal
-// boxes. Enter starts a run from any field but the panes and the spin fields.
+// boxes. Enter starts a run from any field but the panes and the spin fields. Each finding
+// line remembers where its mark is: double-click it (or Ctrl+Enter) to select the mark in
+// Memo1, where every reported mark is highlighted until the text is edited.
 //
 // Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
 // loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
@@ -34,6 +36,7 @@ namespace morv {
 
 class CueLineEdit;
 class DockLayout;
+class FindingNavigator;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
@@ -86,6 +89,9 @@ public:
     // Docked widths and heights, for the settings and the splitter.
     DockLayout* WindowDock() const { return windowDock_; }
 
+    // From a report line to its mark in Memo1, and the marks' highlight.
+    FindingNavigator* Findings() const { return findings_; }
+
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
@@ -122,6 +128,7 @@ private:
     QString title_;
     bool ending_ = false;
     DockLayout* windowDock_ = nullptr;
+    FindingNavigator* findings_ = nullptr;
 };
 
 }  // namespace morv

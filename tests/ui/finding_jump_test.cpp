@@ -1,0 +1,252 @@
+// From a report line to its mark: a run with findings of every kind, then a jump from each
+// finding line to its exact mark in Memo1, by double-click and by Ctrl+Enter; what happens
+// once Memo1 has been edited; and the highlight of the reported marks.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QToolTip>
+
+#include "checks/check_run.h"
+#include "tests/recording_sink.h"
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/finding_line.h"
+#include "ui/finding_navigator.h"
+#include "ui/mark_highlighter.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
+using morv::testing::PositionRecordingSink;
+using morv::testing::ShownWindow;
+
+namespace {
+
+// Speakers repeat (the second "Респ"), an unclosed «, a surplus ), a custom pair with a
+// surplus ], and on the way a no-break space and a line separator that the pane keeps inside its
+// paragraph: every one of them shifts document positions if mapped carelessly.
+const QString kTranscript =
+    u"Вступление\r\nИнт – «Где\u00A0вы учились?\r\nРесп – В школе) и [там] тоже\u2028"
+    u"вторая строка)\r\n\r\nРесп – ещё ] и «потом»\r\nИнт – (конец)"_s;
+
+struct Finding {
+    int documentPosition;
+    QChar mark;
+};
+
+// The engine's own positions for the same inputs, turned into document positions by the
+// plain rule: each CR LF of the scanned text is one character in the document.
+std::vector<Finding> ExpectedFindings(const QString& source) {
+    const std::u16string text = source.toStdU16String();
+    morv::CheckInputs inputs;
+    inputs.SourceText = text;
+    inputs.CheckSpeakers = inputs.CheckGuillemets = inputs.CheckCurlyQuotes =
+        inputs.CheckParentheses = inputs.CheckCustomPair = true;
+    inputs.ParagraphSkip = 2;
+    PositionRecordingSink sink;
+    morv::RunChecks(inputs, sink);
+    std::vector<Finding> findings;
+    for (const auto& call : sink.Calls) {
+        if (call.starts_with(u"@")) {
+            const auto position = std::stoul(std::string(call.begin() + 1, call.end()));
+            const QString before = source.left(qsizetype(position) - 1);
+            findings.push_back(
+                {int(before.size() - before.count(u"\r\n"_s)), source[qsizetype(position) - 1]});
+        }
+    }
+    return findings;
+}
+
+std::vector<QTextBlock> FindingBlocks(QPlainTextEdit* report) {
+    std::vector<QTextBlock> blocks;
+    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
+        if (morv::FindingMarkOf(b) &&
+            (!b.previous().isValid() ||
+             morv::FindingMarkOf(b.previous()) != morv::FindingMarkOf(b))) {
+            blocks.push_back(b);  // the first block of each finding line
+        }
+    }
+    return blocks;
+}
+
+void DoubleClick(QPlainTextEdit* pane, const QTextBlock& block) {
+    QTextCursor at(block);
+    pane->setTextCursor(at);
+    pane->ensureCursorVisible();
+    QTest::mouseDClick(pane->viewport(), Qt::LeftButton, {}, pane->cursorRect(at).center());
+}
+
+void CtrlEnter(QPlainTextEdit* pane, const QTextBlock& block) {
+    pane->setFocus();
+    pane->setTextCursor(QTextCursor(block));
+    QTest::keyClick(pane, Qt::Key_Return, Qt::ControlModifier);
+}
+
+struct RunWindow : ShownWindow {
+    RunWindow() {
+        TForm1& w = *form;
+        w.Memo1->setPlainText(kTranscript);
+        for (QCheckBox* box : {w.ChBKavEl, w.ChBKavEn, w.ChBkrug, w.ChBany, w.ChBProvResp}) {
+            box->setChecked(true);
+        }
+        w.SEKolAfter->SetValue(2);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        // The notices took the activation away; the user is back in the window.
+        QApplication::setActiveWindow(&w);
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+    using TForm1 = morv::TForm1;
+};
+
+}  // namespace
+
+class FindingJumpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void EveryFindingLineLeadsToItsMark_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Ctrl+Enter") << true;
+    }
+    void EveryFindingLineLeadsToItsMark() {
+        QFETCH(bool, byKeyboard);
+        RunWindow w;
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        // Speaker, opening «, closing ) and the custom pair's ]: every kind is there.
+        QCOMPARE(expected.size(), size_t(4));
+
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        QCOMPARE(lines.size(), expected.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            w->Memo1->moveCursor(QTextCursor::Start);
+            w->Memo2->setFocus();
+            if (byKeyboard) {
+                CtrlEnter(w->Memo2, lines[i]);
+            } else {
+                DoubleClick(w->Memo2, lines[i]);
+            }
+            const QTextCursor selected = w->Memo1->textCursor();
+            QCOMPARE(selected.selectionStart(), expected[i].documentPosition);
+            QCOMPARE(selected.selectedText(), QString(expected[i].mark));
+            QVERIFY(w->Memo1->hasFocus());
+        }
+    }
+
+    // Excerpts that hold line breaks, or end in the middle of one, span several blocks of the
+    // report; the findings after them must still find their own marks.
+    void MultiLineExcerptsKeepLaterTargets_data() {
+        QTest::addColumn<int>("excerpt");
+        QTest::newRow("ends on CR") << 3;
+        QTest::newRow("spans a break") << 5;
+        QTest::newRow("spans two breaks") << 9;
+    }
+    void MultiLineExcerptsKeepLaterTargets() {
+        QFETCH(int, excerpt);
+        ShownWindow w;
+        const QString text = u"«a\r\n«b\r\n\r\n«c"_s;
+        w->Memo1->setPlainText(text);
+        w->ChBKavEl->setChecked(true);
+        w->SpinEdit1->SetValue(excerpt);
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<int> marks = {0, 3, 7};  // each « in the document
+        QCOMPARE(lines.size(), marks.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            DoubleClick(w->Memo2, lines[i]);
+            QCOMPARE(w->Memo1->textCursor().selectionStart(), marks[i]);
+            QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+        }
+    }
+
+    void HeaderLinesLeadNowhere() {
+        RunWindow w;
+        w->Memo1->moveCursor(QTextCursor::End);
+        const int before = w->Memo1->textCursor().position();
+        DoubleClick(w->Memo2, w->Memo2->document()->firstBlock());  // the speaker header
+        QCOMPARE(w->Memo1->textCursor().position(), before);
+        QVERIFY(!w->Memo1->textCursor().hasSelection());
+    }
+
+    // Positions travel with their lines: lines added above them by hand shift nothing.
+    void EditsInTheReportKeepTheTargets() {
+        RunWindow w;
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        QTextCursor top(w->Memo2->document());
+        top.insertText(u"моя заметка\nещё одна\n"_s);
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        QCOMPARE(lines.size(), expected.size());
+        DoubleClick(w->Memo2, lines.back());
+        QCOMPARE(w->Memo1->textCursor().selectionStart(), expected.back().documentPosition);
+    }
+
+    void AnEditedSourceOnlyExplains() {
+        RunWindow w;
+        QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
+        QTest::keyClick(w->Memo1, Qt::Key_X);
+        QVERIFY(!w->Findings()->PositionsHold());
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), 0);
+        QVERIFY(w->Memo1->extraSelections().isEmpty());
+
+        w->Memo1->moveCursor(QTextCursor::Start);
+        DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
+        QVERIFY(!w->Memo1->textCursor().hasSelection());
+        QCOMPARE(w->Memo1->textCursor().position(), 0);
+        QTRY_COMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
+        QToolTip::hideText();
+
+        // A new run makes the positions hold again.
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QVERIFY(w->Findings()->PositionsHold());
+    }
+
+    void ReportedMarksAreHighlightedInView() {
+        RunWindow w;
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
+        std::vector<int> marks;
+        for (const Finding& f : expected)
+            marks.push_back(f.documentPosition);
+        std::sort(marks.begin(), marks.end());
+        const auto selections = w->Memo1->extraSelections();
+        QCOMPARE(selections.size(), qsizetype(marks.size()));  // the short text is all in view
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            QCOMPARE(selections[qsizetype(i)].cursor.selectionStart(), marks[i]);
+            QCOMPARE(selections[qsizetype(i)].cursor.selectionEnd(), marks[i] + 1);
+            QCOMPARE(selections[qsizetype(i)].format.background().color(),
+                     morv::MarkHighlighter::Colour());
+        }
+        // Changing the panes' font size is no edit.
+        w->SpinEdit2->SetValue(14);
+        QVERIFY(w->Findings()->PositionsHold());
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
+    }
+
+    // Only the marks in view are handed to the pane, and scrolling brings the others in.
+    void ALongTextHighlightsWhatIsInView() {
+        ShownWindow w;
+        QString text;
+        for (int i = 0; i < 3000; ++i)
+            text += u"Инт – строка «номер %1\r\n"_s.arg(i);
+        w->Memo1->setPlainText(text);
+        w->ChBKavEl->setChecked(true);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), 3000);
+        const auto atTop = w->Memo1->extraSelections();
+        QVERIFY(!atTop.isEmpty());
+        QVERIFY(atTop.size() < 200);
+
+        w->Memo1->verticalScrollBar()->setValue(w->Memo1->verticalScrollBar()->maximum());
+        const auto atBottom = w->Memo1->extraSelections();
+        QVERIFY(!atBottom.isEmpty());
+        QVERIFY(atBottom.front().cursor.position() > atTop.back().cursor.position());
+        QCOMPARE(atBottom.back().cursor.selectedText(), u"«"_s);
+    }
+};
+
+MORV_UI_TEST(FindingJumpTest);
+#include "finding_jump_test.moc"

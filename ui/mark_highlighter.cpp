@@ -1,0 +1,73 @@
+#include "ui/mark_highlighter.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+
+namespace morv {
+
+MarkHighlighter::MarkHighlighter(QPlainTextEdit* pane) : QObject(pane), pane_(pane) {
+    format_.setBackground(Colour());
+    connect(pane_, &QPlainTextEdit::updateRequest, this, &MarkHighlighter::ShowMarksInView);
+    connect(pane_->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &MarkHighlighter::ShowMarksInView);
+}
+
+QColor MarkHighlighter::Colour() {
+    return QColor(255, 236, 139);  // a light yellow that leaves every mark readable
+}
+
+void MarkHighlighter::SetMarks(std::vector<int> positions) {
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    marks_ = std::move(positions);
+    shownBegin_ = shownEnd_ = 0;
+    pane_->setExtraSelections({});
+    ShowMarksInView();
+}
+
+void MarkHighlighter::Clear() {
+    if (marks_.empty()) {
+        return;
+    }
+    marks_.clear();
+    shownBegin_ = shownEnd_ = 0;
+    pane_->setExtraSelections({});
+}
+
+void MarkHighlighter::ShowMarksInView() {
+    if (marks_.empty()) {
+        return;
+    }
+    const QRect view = pane_->viewport()->rect();
+    const QTextBlock firstBlock = pane_->cursorForPosition(view.topLeft()).block();
+    const QTextBlock lastBlock = pane_->cursorForPosition(view.bottomRight()).block();
+    const int from = firstBlock.position();
+    const int to = lastBlock.position() + lastBlock.length();
+
+    const auto begin = std::lower_bound(marks_.begin(), marks_.end(), from);
+    const auto end = std::lower_bound(begin, marks_.end(), to);
+    const auto newBegin = std::size_t(begin - marks_.begin());
+    const auto newEnd = std::size_t(end - marks_.begin());
+    if (newBegin == shownBegin_ && newEnd == shownEnd_) {
+        return;  // also ends the round trip through the repaint that setExtraSelections asks for
+    }
+    shownBegin_ = newBegin;
+    shownEnd_ = newEnd;
+
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(qsizetype(newEnd - newBegin));
+    const int documentEnd = pane_->document()->characterCount() - 1;
+    for (auto mark = begin; mark != end; ++mark) {
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(pane_->document());
+        selection.cursor.setPosition(std::min(*mark, documentEnd));
+        selection.cursor.setPosition(std::min(*mark + 1, documentEnd), QTextCursor::KeepAnchor);
+        selection.format = format_;
+        selections.append(selection);
+    }
+    pane_->setExtraSelections(selections);
+}
+
+}  // namespace morv
