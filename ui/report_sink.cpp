@@ -111,9 +111,13 @@ void ReportPaneSink::AttachFindings(int firstBlock) {
     if (pendingFindings_.empty() || doc->blockCount() != firstBlock + pendingBlocks_ + 1) {
         return;
     }
+    // Findings come in block order: walk the blocks once rather than look each one up.
+    QTextBlock block = doc->findBlockByNumber(firstBlock);
+    int blockNumber = 0;
     for (const PendingFinding& finding : pendingFindings_) {
-        QTextBlock block = doc->findBlockByNumber(firstBlock + finding.firstBlock);
-        for (int i = 0; i < finding.blockCount && block.isValid(); ++i, block = block.next()) {
+        for (; blockNumber < finding.firstBlock; ++blockNumber)
+            block = block.next();
+        for (int i = 0; i < finding.blockCount; ++i, ++blockNumber, block = block.next()) {
             block.setUserData(new FindingLine(finding.markPosition));
         }
     }

@@ -18,7 +18,9 @@
 #include <random>
 #include <string>
 
+#include "checks/check_run.h"
 #include "ui/error_reporting.h"
+#include "ui/finding_navigator.h"
 #include "ui/memo_pane.h"
 #include "ui/spin_field.h"
 #include "ui/window.h"
@@ -124,8 +126,41 @@ void BM_DisplayReportOnly(benchmark::State& state) {
     }
 }
 
+// What the highlight of the reported marks adds to a click: mapping every reported position
+// into the source pane and handing the marks in view to it, with the repaint that follows.
+void BM_HighlightReportedMarks(benchmark::State& state) {
+    morv::TForm1& w = Window();
+    const QString source = w.Memo1->PaneText();
+    const std::u16string text = source.toStdU16String();
+
+    class Positions : public morv::CheckSink, public morv::FindingPositionSink {
+    public:
+        std::vector<std::size_t> marks;
+        void ClearReport() override {}
+        void AppendReportLine(std::u16string_view) override {}
+        std::u16string StatusText() const override { return {}; }
+        void SetStatusText(std::u16string_view) override {}
+        void Notify(std::u16string_view) override {}
+        void MarkLastReportLine(std::size_t position) override { marks.push_back(position); }
+    } positions;
+    morv::CheckInputs inputs;
+    inputs.SourceText = text;
+    inputs.CheckSpeakers = inputs.CheckGuillemets = inputs.CheckCurlyQuotes =
+        inputs.CheckParentheses = inputs.CheckCustomPair = true;
+    inputs.ExcerptLength = 10;
+    morv::RunChecks(inputs, positions);
+
+    for (auto _ : state) {
+        w.Findings()->BeginRun(source);
+        w.Findings()->EndRun(positions.marks);
+        QApplication::processEvents();
+    }
+    state.counters["marks"] = double(positions.marks.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_HighlightReportedMarks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_DisplayReportOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
