@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; exits non-zero on any failure.
-# A second build runs the tests of the code without widgets under ASan and UBSan.
+# The INI reader is fuzzed for a minute, and a second build runs the tests of the code without
+# widgets under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -9,11 +10,6 @@ morv_install_missing "${MORV_BUILD_PACKAGES[@]}" "${MORV_TEST_PACKAGES[@]}"
 
 morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
-
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMORV_BUILD_UI=OFF \
-    "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
-ctest --test-dir build-asan --output-on-failure
 
 # A minute of fuzzing the Morv.ini reader and writer (clang's libFuzzer). A crashing input is
 # left in build-fuzz/ as crash-*: keep it in tests/data/ini_fuzz/, which the unit tests replay.
@@ -28,3 +24,11 @@ if ! build-fuzz/tests/fuzz/morv_ini_fuzz -max_total_time=60 -artifact_prefix=bui
     tail -n 40 build-fuzz/fuzz.log
     exit 1
 fi
+echo "Fuzzed the Morv.ini reader for 60 s: no crash."
+
+# Last, so that CTest's summary closes the output.
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMORV_BUILD_UI=OFF \
+    "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
+ctest --test-dir build-asan --output-on-failure
+
