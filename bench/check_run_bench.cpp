@@ -46,12 +46,9 @@ void BM_StdCountPass(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
 }
 
-void BM_RunChecksEveryBox(benchmark::State& state) {
+void MeasureRun(benchmark::State& state, morv::CheckInputs in) {
     const std::u16string& text = Transcript();
-    morv::CheckInputs in;
     in.SourceText = text;
-    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
-        in.CheckCustomPair = true;
     in.ParagraphSkip = 2;
     CountingSink sink;
     for (auto _ : state) {
@@ -63,19 +60,17 @@ void BM_RunChecksEveryBox(benchmark::State& state) {
     state.counters["report_lines"] = static_cast<double>(sink.Lines);
 }
 
-void BM_RunChecksSpeakersOnly(benchmark::State& state) {
-    const std::u16string& text = Transcript();
+void BM_RunChecksEveryBox(benchmark::State& state) {
     morv::CheckInputs in;
-    in.SourceText = text;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
+        in.CheckCustomPair = true;
+    MeasureRun(state, in);
+}
+
+void BM_RunChecksSpeakersOnly(benchmark::State& state) {
+    morv::CheckInputs in;
     in.CheckSpeakers = true;
-    in.ParagraphSkip = 2;
-    CountingSink sink;
-    for (auto _ : state) {
-        sink = CountingSink();
-        morv::RunChecks(in, sink);
-        benchmark::DoNotOptimize(sink.Units);
-    }
-    state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
+    MeasureRun(state, in);
 }
 
 }  // namespace
