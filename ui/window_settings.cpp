@@ -6,12 +6,99 @@
 // The stored outer rectangle can only be applied once the window manager has framed the
 // window: hand it to SetOuterGeometry (outer_geometry.h) from LoadSettings, and it is applied
 // when the window is first exposed. Read it back with frameGeometry().
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <filesystem>
+
+#include "settings/morv_settings.h"
+#include "ui/cue_line_edit.h"
+#include "ui/outer_geometry.h"
+#include "ui/spin_field.h"
 #include "ui/window.h"
 
 namespace morv {
+namespace {
 
-void TForm1::LoadSettings() {}
+std::filesystem::path SettingsFile() {
+    return SettingsFilePath(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
 
-void TForm1::SaveSettings() {}
+QString ToQ(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// Any stored rectangle is applied as it is, within two limits. Qt never maps a window with
+// no width or no height, so an empty size would leave the program running with no window to
+// close: it is shown at least 1 x 1, and the window manager frames it. A huge size (a damaged
+// file) would have the window's backing store allocated at that size, gigabytes or a crash:
+// a side is kept to twice the desktop's, far beyond any size a user can drag the window to.
+// Positions stay within what QRect can add up.
+QRect StoredOuterRectangle(const MorvSettings& settings) {
+    QSize longest(32767, 32767);  // X11's own limit
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        longest = longest.boundedTo(screen->virtualSize() * 2);
+    }
+    constexpr int kFarthest = QWIDGETSIZE_MAX;
+    return QRect(std::clamp(settings.Left, -kFarthest, kFarthest),
+                 std::clamp(settings.Top, -kFarthest, kFarthest),
+                 std::clamp(settings.Width, 1, std::max(1, longest.width())),
+                 std::clamp(settings.Height, 1, std::max(1, longest.height())));
+}
+
+}  // namespace
+
+void TForm1::LoadSettings() {
+    const MorvSettings stored = morv::LoadSettings(SettingsFile());
+
+    SetOuterGeometry(this, StoredOuterRectangle(stored));
+    SpinEdit1->SetValue(stored.ExcerptLength);
+    SpinEdit2->SetValue(stored.FontSize);  // fires SpinEdit2Change unless the text stays "8"
+    ChBKavEl->setChecked(stored.KavEl);
+    ChBKavEn->setChecked(stored.KavEn);
+    ChBkrug->setChecked(stored.Krug);
+    ChBany->setChecked(stored.Any);
+    EAny->setText(ToQ(stored.AnyKey));
+    ChBProvResp->setChecked(stored.ProvResp);
+    SEKolAfter->SetValue(stored.ParagraphSkip);
+
+    // The list always offers exactly these two. Adding an item to an empty editable box makes
+    // it current and replaces the edit text, so the stored text goes back in afterwards.
+    const QString separator = ToQ(stored.Separator);
+    CBRazdText->setEditText(separator);
+    CBRazdText->clear();
+    CBRazdText->addItems({QStringLiteral("\u2013"), QStringLiteral(":")});
+    CBRazdText->setEditText(separator);
+}
+
+void TForm1::SaveSettings() {
+    MorvSettings current;
+    // The window is hidden by now, but keeps the last frame rectangle the window manager gave
+    // it. Minimising does not change that rectangle, so a minimised window gives the one it
+    // will be restored to, and a maximised window its maximised one.
+    const QRect outer = frameGeometry();
+    current.Height = outer.height();
+    current.Width = outer.width();
+    current.Top = outer.top();
+    current.Left = outer.left();
+    // Unclamped, as typed: the next load clamps it.
+    current.ExcerptLength = SpinEdit1->Value();
+    current.FontSize = SpinEdit2->Value();
+    current.KavEl = ChBKavEl->isChecked();
+    current.KavEn = ChBKavEn->isChecked();
+    current.Krug = ChBkrug->isChecked();
+    current.Any = ChBany->isChecked();
+    current.AnyKey = EAny->text().toStdU16String();
+    current.ProvResp = ChBProvResp->isChecked();
+    current.ParagraphSkip = SEKolAfter->Value();
+    current.Separator = CBRazdText->currentText().toStdU16String();
+
+    morv::SaveSettings(SettingsFile(), current);
+}
 
 }  // namespace morv

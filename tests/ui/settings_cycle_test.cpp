@@ -1,0 +1,377 @@
+// Morv.ini through the real window: what a start makes of the file, what an end writes, and a
+// whole start-change-close-start cycle. The file is the one beside the test program, as the
+// program would use it; whatever stood there before is put back at the end.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <filesystem>
+#include <memory>
+
+#include "settings/morv_settings.h"
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/ui_test_registry.h"
+#include "ui/app_title.h"
+#include "ui/cue_line_edit.h"
+#include "ui/memo_pane.h"
+#include "ui/outer_geometry.h"
+#include "ui/spin_field.h"
+#include "ui/window.h"
+
+using namespace Qt::StringLiterals;
+using morv::TForm1;
+using morv::testing::BoxAnswerer;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path IniPath() {
+    return morv::SettingsFilePath(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
+fs::path PutAsidePath() {
+    return fs::path(IniPath()).concat(".before-settings-cycle-test");
+}
+
+void RemoveIni() {
+    std::error_code ignored;
+    fs::remove_all(IniPath(), ignored);
+}
+
+void WriteIni(const QByteArray& bytes) {
+    QFile file(QString::fromStdString(IniPath().string()));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadIni() {
+    QFile file(QString::fromStdString(IniPath().string()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The window as the program starts it: created (which loads the settings), shown, exposed.
+std::unique_ptr<TForm1> StartWindow() {
+    auto window = std::make_unique<TForm1>();
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window.get())) {
+        qWarning("the window was never exposed");
+    }
+    return window;
+}
+
+// Everything the settings touch, one "name=value" line per control.
+QStringList Snapshot(const TForm1& w) {
+    const QRect outer = w.frameGeometry();
+    auto ticked = [](const QCheckBox* box) { return box->isChecked() ? u"1"_s : u"0"_s; };
+    QStringList separators;
+    for (int i = 0; i < w.CBRazdText->count(); ++i) {
+        separators << w.CBRazdText->itemText(i);
+    }
+    return {
+        u"Form=%1,%2 %3x%4"_s.arg(outer.left())
+            .arg(outer.top())
+            .arg(outer.width())
+            .arg(outer.height()),
+        u"SpinEdit1="_s + w.SpinEdit1->text(),
+        u"SpinEdit2="_s + w.SpinEdit2->text(),
+        u"ChBKavEl="_s + ticked(w.ChBKavEl),
+        u"ChBKavEn="_s + ticked(w.ChBKavEn),
+        u"ChBkrug="_s + ticked(w.ChBkrug),
+        u"ChBany="_s + ticked(w.ChBany),
+        u"EAny="_s + w.EAny->text(),
+        u"ChBProvResp="_s + ticked(w.ChBProvResp),
+        u"SEKolAfter="_s + w.SEKolAfter->text(),
+        u"CBRazdText="_s + w.CBRazdText->currentText(),
+        u"CBRazdText list="_s + separators.join(u'|'),
+    };
+}
+
+// The snapshot of a start without Morv.ini.
+const QStringList kDefaults = {
+    u"Form=0,0 223x296"_s, u"SpinEdit1=10"_s, u"SpinEdit2=8"_s,  u"ChBKavEl=1"_s,
+    u"ChBKavEn=1"_s,       u"ChBkrug=1"_s,    u"ChBany=1"_s,     u"EAny=[]"_s,
+    u"ChBProvResp=1"_s,    u"SEKolAfter=0"_s, u"CBRazdText=–"_s, u"CBRazdText list=–|:"_s,
+};
+
+// `base` with the lines of `changes` in place of those of the same name.
+QStringList WithChanges(QStringList base, const QStringList& changes) {
+    for (const QString& change : changes) {
+        const QString name = change.section(u'=', 0, 0) + u'=';
+        for (QString& line : base) {
+            if (line.startsWith(name)) {
+                line = change;
+            }
+        }
+    }
+    return base;
+}
+
+// Counts the font changes of the two panes.
+class PaneFontChanges : public QObject {
+public:
+    PaneFontChanges() { qApp->installEventFilter(this); }
+    ~PaneFontChanges() override { qApp->removeEventFilter(this); }
+    int memo1 = 0;
+    int memo2 = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FontChange) {
+            memo1 += watched->objectName() == u"Memo1"_s;
+            memo2 += watched->objectName() == u"Memo2"_s;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+class SettingsCycleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        std::error_code ignored;
+        fs::remove_all(PutAsidePath(), ignored);
+        if (fs::exists(fs::symlink_status(IniPath()))) {
+            fs::rename(IniPath(), PutAsidePath());
+        }
+    }
+    void cleanupTestCase() {
+        RemoveIni();
+        if (fs::exists(fs::symlink_status(PutAsidePath()))) {
+            fs::rename(PutAsidePath(), IniPath());
+        }
+    }
+    void init() { RemoveIni(); }
+
+    // What a start shows for a given Morv.ini (none at all for a null text).
+    void StartReadsTheFile_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("changes");  // from the defaults
+
+        QTest::newRow("no file") << QByteArray() << QStringList();
+        QTest::newRow("empty file") << ""_ba << QStringList();
+        QTest::newRow("geometry as stored") << "[Form]\nHeight=400\nWidth=500\nTop=30\nLeft=20\n"_ba
+                                            << QStringList{u"Form=20,30 500x400"_s};
+        QTest::newRow("geometry beyond the screen")
+            << "[Form]\nHeight=100\nWidth=150\nTop=5000\nLeft=900\n"_ba
+            << QStringList{u"Form=900,5000 150x100"_s};
+        QTest::newRow("5000 brought to 1000")
+            << "[Symb]\nValue=5000\n"_ba << QStringList{u"SpinEdit1=1000"_s};
+        QTest::newRow("-3 brought to 0")
+            << "[kegl]\nValue=-3\n"_ba << QStringList{u"SpinEdit2=0"_s};
+        QTest::newRow("skip within range")
+            << "[KolAfter]\nValue=7\n"_ba << QStringList{u"SEKolAfter=7"_s};
+        QTest::newRow("12.0 gives the default") << "[Symb]\nValue=12.0\n"_ba << QStringList();
+        QTest::newRow("12a gives the default") << "[Symb]\nValue=12a\n"_ba << QStringList();
+        QTest::newRow("$1F") << "[Symb]\nValue=$1F\n"_ba << QStringList{u"SpinEdit1=31"_s};
+        QTest::newRow("0x1F") << "[Symb]\nValue=0x1F\n"_ba << QStringList{u"SpinEdit1=31"_s};
+        QTest::newRow("0x1 ticks") << "[Choise]\nKavEl=0x1\n"_ba << QStringList();
+        QTest::newRow("2 unticks") << "[Choise]\nKavEl=2\n"_ba << QStringList{u"ChBKavEl=0"_s};
+        QTest::newRow("yes ticks as the default") << "[Choise]\nKavEl=yes\n"_ba << QStringList();
+        QTest::newRow("65537 ticks: low 16 bits") << "[Choise]\nKavEl=65537\n"_ba << QStringList();
+        QTest::newRow("65536 unticks: low 16 bits")
+            << "[Choise]\nKavEl=65536\n"_ba << QStringList{u"ChBKavEl=0"_s};
+        QTest::newRow("every box 0")
+            << "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=0\nChBProvResp=0\n"_ba
+            << QStringList{u"ChBKavEl=0"_s, u"ChBKavEn=0"_s, u"ChBkrug=0"_s, u"ChBany=0"_s,
+                           u"ChBProvResp=0"_s};
+        QTest::newRow("empty custom pair") << "[Any]\nKey=\n"_ba << QStringList{u"EAny="_s};
+        QTest::newRow("colon separator, list unchanged")
+            << "[Razd]\nKey=:\n"_ba << QStringList{u"CBRazdText=:"_s};
+        QTest::newRow("separator that is no list entry")
+            << "[Razd]\nKey=--\n"_ba << QStringList{u"CBRazdText=--"_s};
+        QTest::newRow("empty separator") << "[Razd]\nKey=\n"_ba << QStringList{u"CBRazdText="_s};
+    }
+    void StartReadsTheFile() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, changes);
+        if (!ini.isNull()) {
+            WriteIni(ini);
+        }
+        auto w = StartWindow();
+        QCOMPARE(Snapshot(*w), WithChanges(kDefaults, changes));
+    }
+
+    // Every value set, the window closed, started again: everything comes back, numbers
+    // typed out of range are stored as typed and brought into range by the next start, and
+    // unreadable ones are stored as 0.
+    void EveryValueComesBack_data() {
+        QTest::addColumn<QRect>("outer");
+        QTest::addColumn<QStringList>("spinTexts");  // SpinEdit1, SpinEdit2, SEKolAfter
+        QTest::addColumn<int>("ticked");             // KavEl, KavEn, krug, ChBany, ChBProvResp
+        QTest::addColumn<QString>("pair");
+        QTest::addColumn<QString>("separator");
+        QTest::addColumn<QStringList>("spinsAfter");
+
+        QTest::newRow("ordinary") << QRect(40, 50, 700, 500)
+                                  << QStringList{u"25"_s, u"20"_s, u"3"_s} << 0b10101 << u"<>"_s
+                                  << u":"_s << QStringList{u"25"_s, u"20"_s, u"3"_s};
+        QTest::newRow("awkward texts")
+            << QRect(1000, 900, 1000, 120) << QStringList{u"0"_s, u"100"_s, u"1000"_s} << 0b01010
+            << u"  \"x\" "_s << u"'–'"_s << QStringList{u"0"_s, u"100"_s, u"1000"_s};
+        QTest::newRow("nothing ticked, empty texts")
+            << QRect(0, 0, 223, 296) << QStringList{u"10"_s, u"8"_s, u"0"_s} << 0 << QString()
+            << QString() << QStringList{u"10"_s, u"8"_s, u"0"_s};
+        QTest::newRow("typed out of range")
+            << QRect(5, 6, 300, 400) << QStringList{u"5000"_s, u"-7"_s, u"+1001"_s} << 0b11111
+            << u"«»"_s << u"–"_s << QStringList{u"1000"_s, u"0"_s, u"1000"_s};
+        QTest::newRow("unreadable")
+            << QRect(5, 6, 300, 400) << QStringList{u"abc"_s, u"12 "_s, u"1.5"_s} << 0b11111
+            << u"“”"_s << u"–"_s << QStringList{u"0"_s, u"0"_s, u"0"_s};
+    }
+    void EveryValueComesBack() {
+        QFETCH(QRect, outer);
+        QFETCH(QStringList, spinTexts);
+        QFETCH(int, ticked);
+        QFETCH(QString, pair);
+        QFETCH(QString, separator);
+        QFETCH(QStringList, spinsAfter);
+
+        auto first = StartWindow();
+        morv::SetOuterGeometry(first.get(), outer);
+        first->SpinEdit1->SetText(spinTexts[0]);
+        first->SpinEdit2->SetText(spinTexts[1]);
+        first->SEKolAfter->SetText(spinTexts[2]);
+        const QList<QCheckBox*> boxes = {first->ChBKavEl, first->ChBKavEn, first->ChBkrug,
+                                         first->ChBany, first->ChBProvResp};
+        for (int i = 0; i < boxes.size(); ++i) {
+            boxes[i]->setChecked(ticked & (0b10000 >> i));
+        }
+        first->EAny->setText(pair);
+        first->CBRazdText->setEditText(separator);
+        QStringList expected = Snapshot(*first);
+        first->close();
+        first.reset();
+        QVERIFY(fs::is_regular_file(IniPath()));
+
+        auto second = StartWindow();
+        expected =
+            WithChanges(expected, {u"SpinEdit1="_s + spinsAfter[0], u"SpinEdit2="_s + spinsAfter[1],
+                                   u"SEKolAfter="_s + spinsAfter[2]});
+        QCOMPARE(Snapshot(*second), expected);
+    }
+
+    // A stored size with no width or height (or less than the window manager's frame) still
+    // gives a window on the screen: Qt would not map an empty one, and the program would run
+    // on with nothing to close.
+    void EmptySizeStillShowsTheWindow_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("no width") << "[Form]\nWidth=0\n"_ba;
+        QTest::newRow("no height") << "[Form]\nHeight=0\n"_ba;
+        QTest::newRow("negative") << "[Form]\nHeight=-5\nWidth=-2147483648\n"_ba;
+        QTest::newRow("within the frame") << "[Form]\nHeight=1\nWidth=1\n"_ba;
+        QTest::newRow("largest numbers")
+            << "[Form]\nHeight=2147483647\nWidth=2147483647\nTop=-2147483648\n"
+               "Left=2147483647\n"_ba;
+    }
+    void EmptySizeStillShowsTheWindow() {
+        QFETCH(QByteArray, ini);
+        WriteIni(ini);
+        auto w = StartWindow();
+        QVERIFY(!w->testAttribute(Qt::WA_OutsideWSRange));
+        QVERIFY(w->windowHandle()->isVisible());
+        QVERIFY(!w->geometry().isEmpty());
+    }
+
+    // A window that ends maximised stores the maximised rectangle, and opens next time as a
+    // normal window of that size.
+    void MaximisedWindowStoresItsMaximisedRectangle() {
+        auto first = StartWindow();
+        const QRect normal = first->frameGeometry();
+        first->showMaximized();
+        QTRY_VERIFY(first->isMaximized() && first->frameGeometry() != normal);
+        const QRect maximised = first->frameGeometry();
+        first->close();
+        first.reset();
+
+        auto second = StartWindow();
+        QVERIFY(!second->isMaximized());
+        QCOMPARE(second->frameGeometry(), maximised);
+    }
+
+    // The first save creates the file with every entry in load order; only ChBany ticked.
+    void FirstSaveWritesTheWholeFile() {
+        auto w = StartWindow();
+        w->ChBKavEl->setChecked(false);
+        w->ChBKavEn->setChecked(false);
+        w->ChBkrug->setChecked(false);
+        w->close();
+        QCOMPARE(ReadIni(),
+                 "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"
+                 "[Symb]\nValue=10\n[kegl]\nValue=8\n"
+                 "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
+                 "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"_ba);
+    }
+
+    // The stored font size reaches both panes through SpinEdit2's change handler, once, and
+    // only when the field's text is no longer the designed "8".
+    void FontSizeAppliedOnlyWhenNotEight_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<int>("changes");
+        QTest::addColumn<int>("size");
+        QTest::newRow("no file") << QByteArray() << 0 << 8;
+        QTest::newRow("8") << "[kegl]\nValue=8\n"_ba << 0 << 8;
+        QTest::newRow("$8 shows 8") << "[kegl]\nValue=$8\n"_ba << 0 << 8;
+        QTest::newRow("20") << "[kegl]\nValue=20\n"_ba << 1 << 20;
+        QTest::newRow("clamped to 100") << "[kegl]\nValue=500\n"_ba << 1 << 100;
+        QTest::newRow("clamped to 0") << "[kegl]\nValue=-3\n"_ba << 1 << 0;
+    }
+    void FontSizeAppliedOnlyWhenNotEight() {
+        QFETCH(QByteArray, ini);
+        QFETCH(int, changes);
+        QFETCH(int, size);
+        if (!ini.isNull()) {
+            WriteIni(ini);
+        }
+        PaneFontChanges seen;
+        TForm1 w;
+        QCOMPARE(seen.memo1, changes);
+        QCOMPARE(seen.memo2, changes);
+        if (changes > 0) {
+            // What the handler gives a pane for that size.
+            morv::MemoPane reference;
+            reference.setFont(w.Memo1->font());
+            reference.SetFontSize(size);
+            QCOMPARE(w.Memo1->font(), reference.font());
+            QCOMPARE(w.Memo2->font(), reference.font());
+        } else {
+            QCOMPARE(w.Memo1->font(), w.font());
+            QCOMPARE(w.Memo2->font(), w.font());
+        }
+    }
+
+    // Morv.ini cannot be written (here: it is a directory). The error box comes after the
+    // window has gone, and the program still ends normally.
+    void FailedSaveIsReportedAndTheProgramEnds() {
+        QVERIFY(fs::create_directory(IniPath()));
+        auto w = StartWindow();
+        BoxAnswerer answerer([&] { return w->isVisible() ? u"window shown"_s : u"window gone"_s; });
+
+        // As main() runs it: the event loop ends when the window has closed.
+        QApplication::setQuitOnLastWindowClosed(true);
+        QTimer::singleShot(0, w.get(), &QWidget::close);
+        QTimer hang;  // only so that a fault cannot hang the test run
+        hang.callOnTimeout([] { QApplication::exit(-1); });
+        hang.start(30000);
+        const int exitCode = QApplication::exec();
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(answerer.Seen().size(), size_t(1));
+        const auto& box = answerer.Seen().front();
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, morv::ApplicationTitle());
+        QCOMPARE(box.text,
+                 u"Unable to write to "_s + QString::fromStdString(IniPath().string()) + u"."_s);
+        QCOMPARE(box.snapshot, u"window gone"_s);
+        QVERIFY(fs::is_directory(IniPath()));
+    }
+};
+
+MORV_UI_TEST(SettingsCycleTest);
+#include "settings_cycle_test.moc"
