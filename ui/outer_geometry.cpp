@@ -8,7 +8,10 @@ namespace morv {
 namespace {
 
 void ApplyNow(QWidget* window, const QRect& outer) {
-    window->resize(outer.size().shrunkBy(window->windowHandle()->frameMargins()));
+    // A window whose client area would be empty is never mapped, and the program would run on
+    // with nothing to close: the frame gets at least a 1 x 1 client.
+    window->resize(
+        outer.size().shrunkBy(window->windowHandle()->frameMargins()).expandedTo(QSize(1, 1)));
     window->move(outer.topLeft());
 }
 

@@ -71,11 +71,11 @@ std::u16string DenseTranscript(std::size_t units) {
 morv::TForm1& Window() {
     static morv::TForm1* window = [] {
         auto* w = new morv::TForm1;
-        w->resize(760, 520);
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) {
             qFatal("the window never appeared");
         }
+        w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
         const std::u16string text = DenseTranscript(kUnits);
         w->Memo1->setPlainText(QString::fromStdU16String(text));
         for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany, w->ChBProvResp}) {

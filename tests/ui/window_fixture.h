@@ -30,10 +30,11 @@ struct ShownWindow {
         w.SEKolAfter->SetValue(0);
         w.EAny->setText(QStringLiteral("[]"));
         w.CBRazdText->setEditText(QStringLiteral("\u2013"));
-        w.resize(760, 520);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
+        // After the first expose, which applies the stored rectangle of Morv.ini.
+        w.resize(760, 520);
     }
     TForm1* operator->() const { return form.get(); }
 };
