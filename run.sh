@@ -4,9 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
 
+# GoogleTest too: the build folder is the one ./test.sh uses, and it configures the tests.
 morv_install_missing "${MORV_BUILD_PACKAGES[@]}" libgtest-dev
-morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release
-if [ -x build/Morv ]; then
-    exec build/Morv
-fi
-echo "Built the checks; the window comes next."
+morv_configure build -DCMAKE_BUILD_TYPE=Release
+morv_build build Morv
+exec build/Morv

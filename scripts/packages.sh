@@ -23,9 +23,21 @@ morv_install_missing() {
     apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-morv_configure_and_build() {  # build-dir, extra cmake arguments...
+morv_configure() {  # build-dir, extra cmake arguments...
     local dir=$1
     shift
-    cmake -S . -B "$dir" --log-level=WARNING -Wno-dev "$@" >/dev/null
-    cmake --build "$dir" --parallel "$(nproc)" -- --no-print-directory --quiet
+    # No per-file progress lines: a build that succeeds prints nothing.
+    cmake -S . -B "$dir" --log-level=WARNING -Wno-dev -DCMAKE_RULE_MESSAGES=OFF "$@" >/dev/null
+}
+
+morv_build() {  # build-dir, targets (all when none)...
+    local dir=$1 targets=()
+    shift
+    [ $# -gt 0 ] && targets=(--target "$@")
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" -- --no-print-directory --quiet
+}
+
+morv_configure_and_build() {  # build-dir, extra cmake arguments...
+    morv_configure "$@"
+    morv_build "$1"
 }
