@@ -11,10 +11,11 @@ namespace morv::bench {
 
 inline std::u16string GenerateTranscript(std::size_t units, unsigned seed = 42) {
     static const char16_t* const kWords[] = {
-        u"вот", u"значит", u"мы", u"тогда", u"работали", u"на", u"заводе", u"и", u"это",
-        u"было", u"очень", u"интересно", u"говорит", u"понимаете", u"потом", u"в", u"деревне",
-        u"у", u"нас", u"жили", u"все", u"вместе", u"как", u"бы", u"да", u"нет", u"сказал",
-        u"председатель", u"колхоза", u"году", u"1956", u"мама", u"отец", u"школа"};
+        u"вот",     u"значит", u"мы",      u"тогда", u"работали",  u"на",      u"заводе",
+        u"и",       u"это",    u"было",    u"очень", u"интересно", u"говорит", u"понимаете",
+        u"потом",   u"в",      u"деревне", u"у",     u"нас",       u"жили",    u"все",
+        u"вместе",  u"как",    u"бы",      u"да",    u"нет",       u"сказал",  u"председатель",
+        u"колхоза", u"году",   u"1956",    u"мама",  u"отец",      u"школа"};
     static const char16_t* const kOpen[] = {u"«", u"“", u"(", u"["};
     static const char16_t* const kClose[] = {u"»", u"”", u")", u"]"};
 
@@ -30,19 +31,23 @@ inline std::u16string GenerateTranscript(std::size_t units, unsigned seed = 42) 
     text.reserve(units + 512);
     bool interviewer = true;
     while (text.size() < units) {
-        if (!text.empty()) text += u"\r\n";
-        if (!chance(3)) interviewer = !interviewer;  // a repeated speaker now and then
+        if (!text.empty())
+            text += u"\r\n";
+        if (!chance(3))
+            interviewer = !interviewer;  // a repeated speaker now and then
         text += interviewer ? u"Инт – " : u"Респ – ";
         const int words = std::uniform_int_distribution<int>(5, 120)(random);
         for (int w = 0; w < words; ++w) {
-            if (w > 0) text += u' ';
+            if (w > 0)
+                text += u' ';
             if (chance(4)) {
                 const int pair = std::uniform_int_distribution<int>(0, 3)(random);
                 text += kOpen[pair];
                 text += word();
                 text += u' ';
                 text += word();
-                if (!chance(5)) text += kClose[pair];  // sometimes left unclosed
+                if (!chance(5))
+                    text += kClose[pair];  // sometimes left unclosed
             } else {
                 text += word();
             }

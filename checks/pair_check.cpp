@@ -21,13 +21,16 @@ struct PairScan {
     std::size_t pendingClosing = 0;
 
     void See(bool isOpen, bool isClose, std::size_t position) {
-        if (isOpen) ++state.OpenCount;
-        if (isClose) ++state.CloseCount;
+        if (isOpen)
+            ++state.OpenCount;
+        if (isClose)
+            ++state.CloseCount;
 
         if (isClose) {
             openingPending = false;
         } else {
-            if (openingPending) state.SurplusOpenings.push_back(pendingOpening);
+            if (openingPending)
+                state.SurplusOpenings.push_back(pendingOpening);
             openingPending = true;
             pendingOpening = position;
         }
@@ -35,14 +38,16 @@ struct PairScan {
         if (isOpen) {
             closingPending = false;
         } else {
-            if (closingPending) state.SurplusClosings.push_back(pendingClosing);
+            if (closingPending)
+                state.SurplusClosings.push_back(pendingClosing);
             closingPending = true;
             pendingClosing = position;
         }
     }
 
     PairState Finish() {
-        if (openingPending) state.SurplusOpenings.push_back(pendingOpening);
+        if (openingPending)
+            state.SurplusOpenings.push_back(pendingOpening);
         state.MoreOpenings = state.OpenCount > state.CloseCount;
         return std::move(state);
     }
@@ -57,7 +62,8 @@ std::u16string Decimal(std::size_t value) {
 
 std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs) {
     constexpr std::size_t kMaxPairs = 8;
-    if (pairs.size() > kMaxPairs) throw std::invalid_argument("ScanPairs: too many pairs");
+    if (pairs.size() > kMaxPairs)
+        throw std::invalid_argument("ScanPairs: too many pairs");
 
     // One lookup per code unit: which pairs it opens (even bits) and closes (odd bits).
     // Almost every unit of a real text is no mark at all, so the loop below rarely leaves
@@ -77,13 +83,15 @@ std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<Mar
             continue;
         for (std::size_t p = 0; p < pairs.size(); ++p) {
             const unsigned bits = role >> (2 * p);
-            if ((bits & 3u) != 0) scans[p].See(bits & 1u, bits & 2u, i + 1);
+            if ((bits & 3u) != 0)
+                scans[p].See(bits & 1u, bits & 2u, i + 1);
         }
     }
 
     std::vector<PairState> states;
     states.reserve(pairs.size());
-    for (std::size_t p = 0; p < pairs.size(); ++p) states.push_back(scans[p].Finish());
+    for (std::size_t p = 0; p < pairs.size(); ++p)
+        states.push_back(scans[p].Finish());
     return states;
 }
 

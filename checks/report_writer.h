@@ -21,7 +21,8 @@ public:
     // `markPosition` is 1-based in the source text.
     void Finding(std::u16string_view excerpt, std::size_t markPosition) {
         sink_.AppendReportLine(excerpt);
-        if (positions_ != nullptr) positions_->MarkLastReportLine(markPosition);
+        if (positions_ != nullptr)
+            positions_->MarkLastReportLine(markPosition);
     }
 
 private:
@@ -32,7 +33,8 @@ private:
 // Marks go into user-visible texts as they are, except the U+0000 that stands for the
 // missing second mark of a one-unit custom pair: it shows as nothing.
 inline void AppendMark(std::u16string& text, char16_t mark) {
-    if (mark != u'\0') text.push_back(mark);
+    if (mark != u'\0')
+        text.push_back(mark);
 }
 
 }  // namespace morv

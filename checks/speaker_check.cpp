@@ -26,7 +26,8 @@ void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
         if (!atParaStart) {
             // Between a separator and the next CR nothing can change the outcome.
             i = text.find(kCR, i);
-            if (i == std::u16string_view::npos) break;
+            if (i == std::u16string_view::npos)
+                break;
         }
         const char16_t c = text[i];
         if (c == kCR) {
@@ -40,7 +41,8 @@ void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
         } else {
             skipping = false;
         }
-        if (skipping) continue;
+        if (skipping)
+            continue;
 
         if (separatorCanMatch && c == separatorUnit) {
             atParaStart = false;

@@ -60,12 +60,14 @@ TEST(CheckRun, CustomPairTakesItsFirstTwoUnits) {
     };
     const Case cases[] = {
         // Units past the second are ignored.
-        {u"[]x", u"[a] x",
+        {u"[]x",
+         u"[a] x",
          {u"status:", u"clear", u"status:[ - 1; ] - 1",
           u"notify:Количество равное []. Все правильно.", u"line:ЗАКРЫВАЮЩИЕСЯ ]:"}},
         // A lone unit is paired with a mark that shows as nothing; every x is reported,
         // the last one after the scan.
-        {u"x", u"axbxcx",
+        {u"x",
+         u"axbxcx",
          {u"status:", u"clear", u"status:x - 3;  - 0", u"line:ОТКРЫВАЮЩИЕСЯ x:", u"line:xbxc",
           u"line:xcx", u"line:x"}},
         // An empty custom pair has nothing to look for.
@@ -92,7 +94,7 @@ TEST(CheckRun, SamePairTwiceIsCheckedTwice) {
     RunChecks(in, sink);
     EXPECT_EQ(sink.Status, u"( - 2; ) - 1( - 2; ) - 1");
     EXPECT_EQ(sink.Report, (std::vector<std::u16string>{u"ОТКРЫВАЮЩИЕСЯ (:", u"(a (b)",
-                                                         u"ОТКРЫВАЮЩИЕСЯ (:", u"(a (b)"}));
+                                                        u"ОТКРЫВАЮЩИЕСЯ (:", u"(a (b)"}));
 }
 
 TEST(CheckRun, PositionsPointAtTheReportedMarks) {
@@ -106,21 +108,23 @@ TEST(CheckRun, PositionsPointAtTheReportedMarks) {
 
     std::vector<std::size_t> positions;
     for (const auto& call : sink.Calls) {
-        if (call.starts_with(u"@")) positions.push_back(std::stoul(std::string(
-                                        call.begin() + 1, call.end())));
+        if (call.starts_with(u"@"))
+            positions.push_back(std::stoul(std::string(call.begin() + 1, call.end())));
     }
     // The third separator, then the two closings followed by another closing.
     const std::size_t separator = text.find(u"– «") + 1;
     const std::size_t closing = text.find(u"»") + 1;
     EXPECT_EQ(positions, (std::vector<std::size_t>{separator, closing, closing + 1}));
-    for (std::size_t p : positions) EXPECT_TRUE(text[p - 1] == u'–' || text[p - 1] == u'»');
+    for (std::size_t p : positions)
+        EXPECT_TRUE(text[p - 1] == u'–' || text[p - 1] == u'»');
 
     // The text channel is the same with or without positions.
     RecordingSink plain;
     RunChecks(in, plain);
     std::vector<std::u16string> withoutPositions;
     for (const auto& call : sink.Calls) {
-        if (!call.starts_with(u"@")) withoutPositions.push_back(call);
+        if (!call.starts_with(u"@"))
+            withoutPositions.push_back(call);
     }
     EXPECT_EQ(withoutPositions, plain.Calls);
 }
@@ -139,7 +143,8 @@ TEST(CheckRun, AgreesWithTheLiteralModelOnRandomTexts) {
     for (int round = 0; round < 20000; ++round) {
         std::u16string text;
         const int length = pick(40);
-        for (int i = 0; i < length; ++i) text.push_back(alphabet[pick(int(alphabet.size()))]);
+        for (int i = 0; i < length; ++i)
+            text.push_back(alphabet[pick(int(alphabet.size()))]);
 
         CheckInputs in;
         in.SourceText = text;

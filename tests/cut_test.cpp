@@ -14,12 +14,11 @@ struct CutCase {
 TEST(Cut, FollowsTheExcerptRule) {
     const std::u16string_view text = u"abcdef";
     const CutCase cases[] = {
-        {1, 3, u"abc"},      {4, 10, u"def"},   // stops at the end of the text
-        {6, 1, u"f"},        {7, 5, u""},       // just past the end
-        {100, 5, u""},                          // far past the end becomes size + 1
-        {0, 3, u"abc"},      {-5, 3, u"abc"},   // shortfall does not reduce the count
-        {-5, 10, u"abcdef"}, {2, 0, u""},
-        {2, -1, u""},                           // negative count
+        {1, 3, u"abc"},      {4, 10, u"def"},                // stops at the end of the text
+        {6, 1, u"f"},        {7, 5, u""},                    // just past the end
+        {100, 5, u""},                                       // far past the end becomes size + 1
+        {0, 3, u"abc"},      {-5, 3, u"abc"},                // shortfall does not reduce the count
+        {-5, 10, u"abcdef"}, {2, 0, u""},     {2, -1, u""},  // negative count
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Cut(text, c.start, c.count), c.expected)

@@ -38,8 +38,7 @@ TEST(ReadIntegerText, ReadsTheAcceptedForms) {
         {u"-$FFFFFFFF", 1},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReadIntegerText(c.text), c.expected)
-            << std::string(c.text.begin(), c.text.end());
+        EXPECT_EQ(ReadIntegerText(c.text), c.expected) << std::string(c.text.begin(), c.text.end());
     }
 }
 
@@ -54,8 +53,7 @@ TEST(ReadIntegerText, RejectsEverythingElse) {
         u"\uFF11",     u"5\u00A0",
     };
     for (const auto text : rejected) {
-        EXPECT_EQ(ReadIntegerText(text), std::nullopt)
-            << std::string(text.begin(), text.end());
+        EXPECT_EQ(ReadIntegerText(text), std::nullopt) << std::string(text.begin(), text.end());
     }
 }
 

@@ -17,10 +17,14 @@ public:
     void Run() {
         sink_.SetStatusText(u"");
         sink_.ClearReport();
-        if (in_.CheckSpeakers) ProvResp();
-        if (in_.CheckGuillemets) Pair(u'\u00AB', u'\u00BB');
-        if (in_.CheckCurlyQuotes) Pair(u'\u201C', u'\u201D');
-        if (in_.CheckParentheses) Pair(u'(', u')');
+        if (in_.CheckSpeakers)
+            ProvResp();
+        if (in_.CheckGuillemets)
+            Pair(u'\u00AB', u'\u00BB');
+        if (in_.CheckCurlyQuotes)
+            Pair(u'\u201C', u'\u201D');
+        if (in_.CheckParentheses)
+            Pair(u'(', u')');
         if (in_.CheckCustomPair && !in_.CustomPair.empty()) {
             Pair(in_.CustomPair[0], in_.CustomPair.size() > 1 ? in_.CustomPair[1] : u'\0');
         }
@@ -39,7 +43,8 @@ private:
         } else if (start > length + 1) {
             start = length + 1;
         }
-        if (count < 0) count = 0;
+        if (count < 0)
+            count = 0;
         std::u16string out;
         for (std::int64_t i = start; i <= length && static_cast<std::int64_t>(out.size()) < count;
              ++i) {
@@ -53,8 +58,10 @@ private:
         std::int64_t openCount = 0, closeCount = 0;
         std::u16string work(in_.SourceText);
         for (std::size_t i = 1; i <= work.size(); ++i) {
-            if (work[i - 1] == open) ++openCount;
-            if (work[i - 1] == close) ++closeCount;
+            if (work[i - 1] == open)
+                ++openCount;
+            if (work[i - 1] == close)
+                ++closeCount;
         }
         auto dec = [](std::int64_t v) {
             std::string s = std::to_string(v);
@@ -80,13 +87,15 @@ private:
                     pending = false;
                     continue;
                 }
-                if (pending && c == open) sink_.AppendReportLine(snippet);
+                if (pending && c == open)
+                    sink_.AppendReportLine(snippet);
                 if (c == open) {
                     pending = true;
                     snippet = ModelCut(work, static_cast<std::int64_t>(i), n);
                 }
             }
-            if (pending) sink_.AppendReportLine(snippet);
+            if (pending)
+                sink_.AppendReportLine(snippet);
         } else {
             sink_.AppendReportLine(u"ЗАКРЫВАЮЩИЕСЯ " + Shown(close) + u":");
             for (std::size_t i = 1; i <= work.size(); ++i) {
@@ -95,7 +104,8 @@ private:
                     pending = false;
                     continue;
                 }
-                if (pending && c == close) sink_.AppendReportLine(snippet);
+                if (pending && c == close)
+                    sink_.AppendReportLine(snippet);
                 if (c == close) {
                     pending = true;
                     snippet = ModelCut(work, static_cast<std::int64_t>(i) - n, n);

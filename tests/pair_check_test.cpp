@@ -32,8 +32,7 @@ TEST(PairCheck, GuillemetExamples) {
         {u"»a«", u"« - 1; » - 1", true, {u"ЗАКРЫВАЮЩИЕСЯ »:"}},
         {u"", u"« - 0; » - 0", true, {u"ЗАКРЫВАЮЩИЕСЯ »:"}},
         // The closing excerpt is the N units just before the mark, the mark excluded.
-        {u"0123456789abc» def» g", u"« - 0; » - 2", false,
-         {u"ЗАКРЫВАЮЩИЕСЯ »:", u"3456789abc"}},
+        {u"0123456789abc» def» g", u"« - 0; » - 2", false, {u"ЗАКРЫВАЮЩИЕСЯ »:", u"3456789abc"}},
         // Only the last of a run of closings goes unreported.
         {u"a»b»c»", u"« - 0; » - 3", false, {u"ЗАКРЫВАЮЩИЕСЯ »:", u"a»b»c»", u"a»b»c»"}},
         // An opening mark between two closings clears the pending one.
@@ -49,8 +48,8 @@ TEST(PairCheck, GuillemetExamples) {
 
         EXPECT_EQ(sink.Status, c.status) << "text: " << ::testing::PrintToString(c.text);
         EXPECT_EQ(sink.Report, c.report) << "text: " << ::testing::PrintToString(c.text);
-        const bool noticed = std::find(sink.Calls.begin(), sink.Calls.end(), equal) !=
-                             sink.Calls.end();
+        const bool noticed =
+            std::find(sink.Calls.begin(), sink.Calls.end(), equal) != sink.Calls.end();
         EXPECT_EQ(noticed, c.notice) << "text: " << ::testing::PrintToString(c.text);
     }
 }
@@ -64,9 +63,9 @@ TEST(PairCheck, TwoEqualMarksCountAsBothAndNeverReportAClosing) {
     RunChecks(in, sink);
 
     EXPECT_EQ(sink.Status, u"! - 3; ! - 3");
-    const std::vector<std::u16string> calls = {
-        u"status:", u"clear", u"status:! - 3; ! - 3",
-        u"notify:Количество равное !!. Все правильно.", u"line:ЗАКРЫВАЮЩИЕСЯ !:"};
+    const std::vector<std::u16string> calls = {u"status:", u"clear", u"status:! - 3; ! - 3",
+                                               u"notify:Количество равное !!. Все правильно.",
+                                               u"line:ЗАКРЫВАЮЩИЕСЯ !:"};
     EXPECT_EQ(sink.Calls, calls);
 }
 

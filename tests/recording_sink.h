@@ -11,7 +11,7 @@ namespace morv::testing {
 
 class RecordingSink : public CheckSink {
 public:
-    std::vector<std::u16string> Calls;  // "clear", "line:<text>", "status:<text>", "notify:<text>"
+    std::vector<std::u16string> Calls;   // "clear", "line:<text>", "status:<text>", "notify:<text>"
     std::vector<std::u16string> Report;  // the report lines alone
     std::u16string Status;
 

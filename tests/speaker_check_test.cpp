@@ -41,7 +41,8 @@ TEST(SpeakerCheck, Examples) {
         {u"A – x / B – y / B – z", 2, {u"– z"}},
         {u"A – x / B – y / A – z", 2, {}},
         // The excerpt runs on into the next paragraph.
-        {u"Вступление / Инт – вопрос / Респ – ответ / Респ – ещё / Инт – вопрос2", 2,
+        {u"Вступление / Инт – вопрос / Респ – ответ / Респ – ещё / Инт – вопрос2",
+         2,
          {u"– ещё\r\nИнт"}},
         // A paragraph without the separator carries into the next identifier.
         {u"A – x / B y / B – z / B – w", 2, {}},

@@ -14,10 +14,13 @@ inline std::u16string Paragraphs(std::u16string_view shorthand) {
     while (true) {
         const std::size_t slash = shorthand.find(u'/', from);
         std::u16string_view piece = shorthand.substr(from, slash - from);
-        if (from > 0 && piece.starts_with(u' ')) piece.remove_prefix(1);
-        if (slash != std::u16string_view::npos && piece.ends_with(u' ')) piece.remove_suffix(1);
+        if (from > 0 && piece.starts_with(u' '))
+            piece.remove_prefix(1);
+        if (slash != std::u16string_view::npos && piece.ends_with(u' '))
+            piece.remove_suffix(1);
         out += piece;
-        if (slash == std::u16string_view::npos) return out;
+        if (slash == std::u16string_view::npos)
+            return out;
         out += u"\r\n";
         from = slash + 1;
     }
