@@ -6,13 +6,10 @@
 #include <QTextCursor>
 
 #include "ui/finding_line.h"
+#include "ui/text_units.h"
 
 namespace morv {
 namespace {
-
-QString ToQString(std::u16string_view text) {
-    return QStringView(text.data(), qsizetype(text.size())).toString();
-}
 
 // How many block breaks a text makes when put into a text document: CR LF counts once, and a
 // lone CR, a lone LF, U+2029 and the document's own frame markers once each.
@@ -66,8 +63,7 @@ void ReportPaneSink::MarkLastReportLine(std::size_t markPosition) {
 }
 
 std::u16string ReportPaneSink::StatusText() const {
-    const QString text = statusLabel_->text();
-    return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+    return statusLabel_->text().toStdU16String();
 }
 
 void ReportPaneSink::SetStatusText(std::u16string_view text) {

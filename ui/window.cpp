@@ -24,6 +24,7 @@
 #include "ui/message_boxes.h"
 #include "ui/report_sink.h"
 #include "ui/spin_field.h"
+#include "ui/text_units.h"
 
 namespace morv {
 namespace {
@@ -36,10 +37,6 @@ QFont WindowFont() {
     QFont font(QStringList{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
     font.setPixelSize(11);
     return font;
-}
-
-std::u16string ToU16(const QString& text) {
-    return text.toStdU16String();
 }
 
 // The busy pointer for the length of a run.
@@ -137,20 +134,19 @@ void TForm1::BitBtn1Click() {
     BusyCursor busy;
     const QString source = Memo1->PaneText();  // kept alive for the run: the inputs view it
     CheckInputs inputs;
-    inputs.SourceText = std::u16string_view(reinterpret_cast<const char16_t*>(source.utf16()),
-                                            size_t(source.size()));
+    inputs.SourceText = UnitsOf(source);
     inputs.CheckSpeakers = ChBProvResp->isChecked();
     inputs.CheckGuillemets = ChBKavEl->isChecked();
     inputs.CheckCurlyQuotes = ChBKavEn->isChecked();
     inputs.CheckParentheses = ChBkrug->isChecked();
     inputs.CheckCustomPair = ChBany->isChecked();
-    inputs.CustomPair = ToU16(EAny->text());
+    inputs.CustomPair = EAny->text().toStdU16String();
     // A field still holding the focus has not clamped its number yet.
     inputs.ExcerptLength =
         std::clamp(SpinEdit1->Value(), SpinEdit1->Minimum(), SpinEdit1->Maximum());
     inputs.ParagraphSkip =
         std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
-    inputs.SpeakerSeparator = ToU16(CBRazdText->currentText());
+    inputs.SpeakerSeparator = CBRazdText->currentText().toStdU16String();
 
     findings_->BeginRun(source);
     ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });

@@ -19,6 +19,7 @@
 #include "ui/cue_line_edit.h"
 #include "ui/outer_geometry.h"
 #include "ui/spin_field.h"
+#include "ui/text_units.h"
 #include "ui/window.h"
 
 namespace morv {
@@ -27,10 +28,6 @@ namespace {
 std::filesystem::path SettingsFile() {
     return SettingsFilePath(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
-}
-
-QString ToQ(const std::u16string& text) {
-    return QString::fromStdU16String(text);
 }
 
 // Any stored rectangle is applied as it is, within two limits. Qt never maps a window with
@@ -63,13 +60,13 @@ void TForm1::LoadSettings() {
     ChBKavEn->setChecked(stored.KavEn);
     ChBkrug->setChecked(stored.Krug);
     ChBany->setChecked(stored.Any);
-    EAny->setText(ToQ(stored.AnyKey));
+    EAny->setText(ToQString(stored.AnyKey));
     ChBProvResp->setChecked(stored.ProvResp);
     SEKolAfter->SetValue(stored.ParagraphSkip);
 
     // The list always offers exactly these two. Adding an item to an empty editable box makes
     // it current and replaces the edit text, so the stored text goes back in afterwards.
-    const QString separator = ToQ(stored.Separator);
+    const QString separator = ToQString(stored.Separator);
     CBRazdText->setEditText(separator);
     CBRazdText->clear();
     CBRazdText->addItems({QStringLiteral("\u2013"), QStringLiteral(":")});
