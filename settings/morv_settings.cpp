@@ -1,5 +1,6 @@
 #include "settings/morv_settings.h"
 
+#include <algorithm>
 #include <array>
 #include <variant>
 
@@ -35,6 +36,12 @@ constexpr std::array<Entry, 14> kEntries = {{
     {u"Razd", u"Key", &MorvSettings::Separator},
 }};
 
+// A line break would end the value's line in the file: the text fields hold one line, so what
+// comes after it is no part of the setting.
+std::u16string_view BeforeFirstLineBreak(std::u16string_view text) {
+    return text.substr(0, std::min(text.find(u'\r'), text.find(u'\n')));
+}
+
 // Applies one entry's reading rule to what the file holds for it.
 struct ReadInto {
     MorvSettings& settings;
@@ -65,7 +72,7 @@ struct WriteFrom {
         file.WriteInteger(entry.section, entry.key, settings.*field ? 1 : 0);
     }
     void operator()(std::u16string MorvSettings::*field) const {
-        file.WriteString(entry.section, entry.key, settings.*field);
+        file.WriteString(entry.section, entry.key, BeforeFirstLineBreak(settings.*field));
     }
 };
 

@@ -244,16 +244,31 @@ TEST(SaveSettings, FailedWriteNamesTheFile) {
     }
 }
 
-TEST(SaveSettings, StopsAtTheFirstFailedWrite) {
-    MorvSettings s;
-    s.AnyKey = u"(\n)";  // cannot be stored
-    TemporaryDirectory dir;
-    EXPECT_THROW(SaveSettings(dir / "Morv.ini", s), IniWriteError);
-    EXPECT_EQ(ReadBytes(dir / "Morv.ini"),
-              "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"
-              "[Symb]\nValue=10\n"
-              "[kegl]\nValue=8\n"
-              "[Choise]\nKavEl=1\nKavEn=1\nkrug=1\nChBany=1\n");
+// A text field can still end up holding a line break (text set from elsewhere): what comes
+// before it is stored, and every later entry is still written.
+TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
+    const std::pair<std::u16string_view, std::string_view> cases[] = {
+        {u"(\n)", "("},
+        {u"«\r\n»", "\xC2\xAB"},
+        {u"\r\n[x]\r\nk=1", ""},
+        {u"a\rb\nc", "a"},
+    };
+    for (const auto& [value, stored] : cases) {
+        MorvSettings s;
+        s.AnyKey = value;
+        s.Separator = value;
+        TemporaryDirectory dir;
+        ASSERT_NO_THROW(SaveSettings(dir / "Morv.ini", s));
+        const std::string key = "Key=" + std::string(stored) + "\n";
+        EXPECT_EQ(ReadBytes(dir / "Morv.ini"),
+                  "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"
+                  "[Symb]\nValue=10\n"
+                  "[kegl]\nValue=8\n"
+                  "[Choise]\nKavEl=1\nKavEn=1\nkrug=1\nChBany=1\nChBProvResp=1\n"
+                  "[Any]\n" + key +
+                  "[KolAfter]\nValue=0\n"
+                  "[Razd]\n" + key);
+    }
 }
 
 TEST(SettingsFilePath, IsBesideTheResolvedExecutable) {
