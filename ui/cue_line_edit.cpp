@@ -1,9 +1,13 @@
 #include "ui/cue_line_edit.h"
 
+#include "ui/single_line_validator.h"
+
 namespace morv {
 
 CueLineEdit::CueLineEdit(const QString& text, const QString& cueText, QWidget* parent)
-    : QLineEdit(text, parent), cueText_(cueText) {
+    : QLineEdit(parent), cueText_(cueText) {
+    setValidator(new SingleLineValidator(this));
+    setText(text);
     setPlaceholderText(cueText_);
 }
 

@@ -1,5 +1,7 @@
 // A single-line edit whose cue text shows, greyed, only while the field is empty and does not
-// have the focus (QLineEdit keeps showing its placeholder while focused).
+// have the focus (QLineEdit keeps showing its placeholder while focused). It holds one line:
+// pasted and dropped text keeps only what comes before its first line break
+// (single_line_validator.h).
 #pragma once
 
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 #include "ui/link_label.h"
 
 #include <QMouseEvent>
+#include <utility>
 
 namespace morv {
 
@@ -8,9 +9,21 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setTextFormat(Qt::PlainText);
 }
 
+void LinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        releaseEndsDoubleClick_ = true;
+    }
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    // The first press and release of a double-click were a click already.
+    const bool secondOfDoubleClick = std::exchange(releaseEndsDoubleClick_, false);
+    if (!secondOfDoubleClick && rect().contains(event->position().toPoint())) {
         emit Clicked();
     }
 }

@@ -1,5 +1,6 @@
 // A label that reports a click (button released over it) and the mouse entering and leaving
-// it, including leaving straight out of the window.
+// it, including leaving straight out of the window. A double-click is one click: its second
+// press and release report nothing.
 #pragma once
 
 #include <QLabel>
@@ -17,9 +18,13 @@ signals:
     void MouseLeft();
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+
+private:
+    bool releaseEndsDoubleClick_ = false;
 };
 
 }  // namespace morv

@@ -2,6 +2,7 @@
 // loaded when it is created and saved when it is closed, also on log-off and shutdown.
 #include <QIcon>
 
+#include "ui/display_loss.h"
 #include "ui/error_reporting.h"
 #include "ui/shutdown_signals.h"
 #include "ui/window.h"
@@ -9,9 +10,12 @@
 int main(int argc, char* argv[]) {
     morv::MorvApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
+    // Ties the window to io.morv.Morv.desktop: its icon and name in docks and task switchers.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.morv.Morv"));
 
     morv::TForm1 Form1;
     morv::ShutdownSignalBridge shutdown(&Form1);
+    morv::EndWithWindowOnExit(&Form1);
     Form1.show();
     return app.exec();
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QUrl>
 #include <algorithm>
 #include <string>
@@ -89,6 +90,8 @@ void TForm1::ConnectHandlers() {
     connect(Label5, &LinkLabel::Clicked, this, guarded(&TForm1::Label5Click));
     connect(Label5, &LinkLabel::MouseEntered, this, guarded(&TForm1::Label5MouseEnter));
     connect(Label5, &LinkLabel::MouseLeft, this, guarded(&TForm1::Label5MouseLeave));
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData,
+            Qt::DirectConnection);
 }
 
 void TForm1::FormCreate() {
@@ -108,6 +111,35 @@ void TForm1::EndOnce() {
     ending_ = true;
     hide();
     RunGuarded([this] { FormDestroy(); });
+}
+
+void TForm1::EndWithoutDisplay() noexcept {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    try {
+        SaveSettings();
+    } catch (...) {
+        // No display is left to show the error on.
+    }
+}
+
+// The session manager asks before it ends the session, and the X server may go away right after
+// without the window ever being closed: the settings are written now. Nothing here may wait
+// for the user unless the session manager allows it, so a failure is shown only then.
+void TForm1::CommitData(QSessionManager& manager) {
+    if (ending_) {
+        return;
+    }
+    try {
+        SaveSettingsForSession();
+    } catch (...) {
+        if (manager.allowsErrorInteraction()) {
+            ReportCurrentException();
+            manager.release();
+        }
+    }
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -15,7 +15,9 @@
 // Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
 // loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
 // latest when it is destroyed), after the window has been hidden and while every control
-// still holds its last value, and saves them. An exception from any handler is shown in an
+// still holds its last value, and saves them. When the session manager asks the program to
+// save (log-off), CommitData writes the settings at once; the ending that may follow writes
+// them again only if they have changed since. An exception from any handler is shown in an
 // error box and the program carries on, running or ending.
 //
 // The controls are public and carry their names as objectName, so that the settings code and
@@ -23,6 +25,9 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+
+#include "settings/morv_settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,6 +35,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSessionManager;
 class QStatusBar;
 
 namespace morv {
@@ -83,6 +89,10 @@ public:
     // True from the moment the window starts to close: no further notices are shown.
     bool IsEnding() const { return ending_; }
 
+    // The end when the display is gone (display_loss.h): the settings are written as at any
+    // other end, and nothing is shown.
+    void EndWithoutDisplay() noexcept;
+
     // Shows a modal notice over the window (the CheckSink's Notify).
     void Notify(const QString& text);
 
@@ -100,6 +110,8 @@ public slots:
     void Label5Click();
     void Label5MouseEnter();
     void Label5MouseLeave();
+    // QGuiApplication::commitDataRequest: the session is ending (XSMP log-off).
+    void CommitData(QSessionManager& manager);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -123,10 +135,13 @@ private:
 
     // The settings (window_settings.cpp).
     void LoadSettings();
+    MorvSettings CurrentSettings() const;
     void SaveSettings();
+    void SaveSettingsForSession();
 
     QString title_;
     bool ending_ = false;
+    std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
 };

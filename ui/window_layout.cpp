@@ -15,9 +15,11 @@
 
 #include "ui/cue_line_edit.h"
 #include "ui/dock_layout.h"
+#include "ui/help_page.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/pane_splitter.h"
+#include "ui/single_line_validator.h"
 #include "ui/spin_field.h"
 #include "ui/window.h"
 
@@ -80,8 +82,7 @@ QIcon StockGlyph(QStyle::StandardPixmap wanted, QStyle::StandardPixmap fallback,
 }
 
 QString HelpPageAddress() {
-    const QString page =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/help/index.html");
+    const QString page = HelpPageFile(QCoreApplication::applicationDirPath());
     return QUrl::fromLocalFile(page).toString(QUrl::FullyEncoded);
 }
 
@@ -173,6 +174,7 @@ void TForm1::CreateOptionArea() {
     CBRazdText->setEditable(true);
     CBRazdText->setCompleter(nullptr);  // it would swallow the first Enter
     CBRazdText->setInsertPolicy(QComboBox::NoInsert);
+    CBRazdText->setValidator(new SingleLineValidator(CBRazdText));  // one line, also when pasted
     CBRazdText->setEditText(QStringLiteral("\u2013"));
     CBRazdText->setGeometry(311, 98, 41, 21);
     CBRazdText->setToolTip(QStringLiteral("Разделитель респондента от текста"));

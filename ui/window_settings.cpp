@@ -16,6 +16,7 @@
 #include <filesystem>
 
 #include "settings/morv_settings.h"
+#include "settings/settings_location.h"
 #include "ui/cue_line_edit.h"
 #include "ui/outer_geometry.h"
 #include "ui/spin_field.h"
@@ -25,8 +26,10 @@
 namespace morv {
 namespace {
 
-std::filesystem::path SettingsFile() {
-    return SettingsFilePath(
+// Beside the program when it can be written there, else in the user's folder
+// (settings_location.h).
+SettingsFiles LocateSettings() {
+    return LocateSettingsFiles(
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
 }
 
@@ -51,7 +54,7 @@ QRect StoredOuterRectangle(const MorvSettings& settings) {
 }  // namespace
 
 void TForm1::LoadSettings() {
-    const MorvSettings stored = morv::LoadSettings(SettingsFile());
+    const MorvSettings stored = morv::LoadSettings(LocateSettings().read);
 
     SetOuterGeometry(this, StoredOuterRectangle(stored));
     SpinEdit1->SetValue(stored.ExcerptLength);
@@ -73,9 +76,9 @@ void TForm1::LoadSettings() {
     CBRazdText->setEditText(separator);
 }
 
-void TForm1::SaveSettings() {
+MorvSettings TForm1::CurrentSettings() const {
     MorvSettings current;
-    // The window is hidden by now, but keeps the last frame rectangle the window manager gave
+    // At the end the window is hidden, but keeps the last frame rectangle the window manager gave
     // it. Minimising does not change that rectangle, so a minimised window gives the one it
     // will be restored to, and a maximised window its maximised one.
     const QRect outer = frameGeometry();
@@ -94,8 +97,24 @@ void TForm1::SaveSettings() {
     current.ProvResp = ChBProvResp->isChecked();
     current.ParagraphSkip = SEKolAfter->Value();
     current.Separator = CBRazdText->currentText().toStdU16String();
+    return current;
+}
 
-    morv::SaveSettings(SettingsFile(), current);
+void TForm1::SaveSettings() {
+    const MorvSettings current = CurrentSettings();
+    if (sessionSaved_ && *sessionSaved_ == current) {
+        return;  // written when the session manager asked, and nothing has changed since
+    }
+    const SettingsFiles files = LocateSettings();
+    CreateFoldersAbove(files.write);  // a first save into ~/.config/morv/; failing shows below
+    morv::SaveSettings(files.write, current);
+}
+
+void TForm1::SaveSettingsForSession() {
+    sessionSaved_.reset();
+    const MorvSettings current = CurrentSettings();
+    SaveSettings();
+    sessionSaved_ = current;
 }
 
 }  // namespace morv
