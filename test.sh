@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; exits non-zero on any failure.
-# The INI reader is fuzzed for a minute, and a second build runs the tests of the code without
-# widgets under ASan and UBSan.
+# The Debian package is built and checked with lintian, the INI reader is fuzzed for a minute,
+# and a second build runs the tests of the code without widgets under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -10,6 +10,10 @@ morv_install_missing "${MORV_BUILD_PACKAGES[@]}" "${MORV_TEST_PACKAGES[@]}"
 
 morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+
+# The Debian package of the build: lintian, its dependencies, its files, a run as an ordinary
+# user (about 25 s).
+tests/deb_check.sh build
 
 # A minute of fuzzing the Morv.ini reader and writer (clang's libFuzzer). A crashing input is
 # left in build-fuzz/ as crash-*: keep it in tests/data/ini_fuzz/, which the unit tests replay.

@@ -3,7 +3,8 @@
 
 MORV_BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-dejavu-core)
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-                    desktop-file-utils appstream)
+                    desktop-file-utils appstream
+                    xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file)
 
 morv_install_missing() {
     local missing=() pkg

@@ -10,8 +10,8 @@
 int main(int argc, char* argv[]) {
     morv::MorvApplication app(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
-    // Ties the window to io.morv.Morv.desktop: its icon and name in docks and task switchers.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.morv.Morv"));
+    // Ties the window to its desktop entry: its icon and name in docks and task switchers.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MORV_APP_ID));
 
     morv::TForm1 Form1;
     morv::ShutdownSignalBridge shutdown(&Form1);
