@@ -265,9 +265,11 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
                   "[Symb]\nValue=10\n"
                   "[kegl]\nValue=8\n"
                   "[Choise]\nKavEl=1\nKavEn=1\nkrug=1\nChBany=1\nChBProvResp=1\n"
-                  "[Any]\n" + key +
-                  "[KolAfter]\nValue=0\n"
-                  "[Razd]\n" + key);
+                  "[Any]\n" +
+                      key +
+                      "[KolAfter]\nValue=0\n"
+                      "[Razd]\n" +
+                      key);
     }
 }
 

@@ -113,15 +113,14 @@ Status NewClient(SmsConn conn, SmPointer, unsigned long* mask, SmsCallbacks* cal
     callbacks->get_properties.callback = GetProperties;
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
             SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
-            SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask |
-            SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
+            SmsSaveYourselfDoneProcMask | SmsCloseConnectionProcMask | SmsSetPropertiesProcMask |
+            SmsDeletePropertiesProcMask | SmsGetPropertiesProcMask;
     return 1;
 }
 
 // Handles ICE traffic and watches the child for up to `seconds`, until `done` holds.
 bool RunUntil(const std::function<bool()>& done, double seconds) {
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -243,13 +242,12 @@ int main(int argc, char* argv[]) {
         Check(RunUntil([] { return session.savesDone >= 2; }, 10) && session.lastSaveSucceeded,
               "the program saved for the log-off");
         const int written = writes.Take();
-        Check(written == kWritesPerSave,
-              "settings written once when the session manager asked (" +
-                  std::to_string(written) + " entry writes)");
+        Check(written == kWritesPerSave, "settings written once when the session manager asked (" +
+                                             std::to_string(written) + " entry writes)");
         const std::string text = ReadFile(ini);
-        Check(text.find("Value=37") != std::string::npos &&
-                  text.find("[Razd]") != std::string::npos,
-              "the file holds every entry, and the stored value");
+        Check(
+            text.find("Value=37") != std::string::npos && text.find("[Razd]") != std::string::npos,
+            "the file holds every entry, and the stored value");
         SmsDie(session.client);
     } else if (mode == "sigterm") {
         ::kill(child, SIGTERM);
