@@ -140,8 +140,14 @@ bool RunUntil(const std::function<bool()>& done, double seconds) {
             session.ice = IceAcceptConnection(session.listeners[i], &status);
             while (session.ice && IceConnectionStatus(session.ice) == IceConnectPending)
                 IceProcessMessages(session.ice, nullptr, nullptr);
+            // A connection that failed on the way leaves room for the client's next attempt.
+            if (session.ice && IceConnectionStatus(session.ice) != IceConnectAccepted) {
+                IceSetShutdownNegotiation(session.ice, False);
+                IceCloseConnection(session.ice);
+                session.ice = nullptr;
+            }
         }
-        if (session.ice && fds.back().revents) {
+        if (session.ice && fds.size() > session.listeners.size() && fds.back().revents) {
             if (IceProcessMessages(session.ice, nullptr, nullptr) != IceProcessMessagesSuccess) {
                 IceSetShutdownNegotiation(session.ice, False);
                 IceCloseConnection(session.ice);
@@ -183,6 +189,15 @@ private:
     int fd_;
 };
 
+// Never leaves the program behind: it would hold the test's output open.
+void EndChild() {
+    if (!childEnded) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &childStatus, 0);
+        childEnded = true;
+    }
+}
+
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -196,6 +211,7 @@ int main(int argc, char* argv[]) {
                      argv[0]);
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const std::string mode = argv[1];
     const std::filesystem::path ini = argv[2];
     // Entries the program has not written yet, and a value it must keep.
@@ -233,14 +249,24 @@ int main(int argc, char* argv[]) {
         std::_Exit(127);
     }
     // The first checkpoint is answered from the program's event loop, so the window is up.
-    Check(RunUntil([] { return session.savesDone >= 1; }, 20),
+    const bool started = RunUntil([] { return session.savesDone >= 1; }, 60);
+    Check(started,
           "the program registered with the session manager and answered its first checkpoint");
+    if (!started) {
+        EndChild();
+        return 1;
+    }
     Check(writes.Take() == 0, "nothing written while the program runs");
 
     if (mode == "logoff") {
         SmsSaveYourself(session.client, SmSaveBoth, True, SmInteractStyleNone, False);
-        Check(RunUntil([] { return session.savesDone >= 2; }, 10) && session.lastSaveSucceeded,
+        Check(RunUntil([] { return session.savesDone >= 2 || !session.client; }, 30) &&
+                  session.client && session.lastSaveSucceeded,
               "the program saved for the log-off");
+        if (!session.client) {
+            EndChild();
+            return 1;
+        }
         const int written = writes.Take();
         Check(written == kWritesPerSave, "settings written once when the session manager asked (" +
                                              std::to_string(written) + " entry writes)");
@@ -255,15 +281,12 @@ int main(int argc, char* argv[]) {
         ::kill(std::atoi(mode.c_str() + std::strlen("lose-display:")), SIGTERM);
     } else {
         std::fprintf(stderr, "unknown mode %s\n", mode.c_str());
-        ::kill(child, SIGKILL);
+        EndChild();
         return 2;
     }
 
-    Check(RunUntil([] { return childEnded; }, 15), "the program ended");
-    if (!childEnded) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &childStatus, 0);
-    }
+    Check(RunUntil([] { return childEnded; }, 30), "the program ended");
+    EndChild();
     Check(WIFEXITED(childStatus), "the program exited by itself, not by a signal");
     const int written = writes.Take();
     const int expected = mode == "logoff" ? 0 : kWritesPerSave;

@@ -2,8 +2,10 @@
 // whole start-change-close-start cycle. The file is the one beside the test program, as the
 // program would use it; whatever stood there before is put back at the end.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -306,6 +308,24 @@ private slots:
                  "[Symb]\nValue=10\n[kegl]\nValue=8\n"
                  "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
                  "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"_ba);
+    }
+
+    // Text copied with its line end (the left pane copies CR LF) and pasted into the two
+    // single-line fields: only its first line is kept, and the end writes every entry
+    // without an error box.
+    void PastedLineEndsAreNotStored() {
+        auto w = StartWindow();
+        BoxAnswerer answerer;
+        QGuiApplication::clipboard()->setText(u"«»\r\n"_s);
+        for (QLineEdit* field : {static_cast<QLineEdit*>(w->EAny), w->CBRazdText->lineEdit()}) {
+            field->clear();
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        }
+        w->close();
+        QVERIFY(answerer.Seen().empty());
+        QVERIFY(ReadIni().endsWith(
+            "[Any]\nKey=\xC2\xAB\xC2\xBB\n[KolAfter]\nValue=0\n[Razd]\nKey=\xC2\xAB\xC2\xBB\n"_ba));
     }
 
     // The stored font size reaches both panes through SpinEdit2's change handler, once, and
