@@ -14,7 +14,8 @@ cleanup() {
 }
 trap cleanup EXIT
 cp "$program" "$scratch/Morv"
-export XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch
+# The X platform, whatever the other tests run with: session management is part of it.
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$scratch/runtime HOME=$scratch
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 start_display() {
