@@ -28,6 +28,8 @@ check() {
     local layout=$1 root=$2 prefix=$3 files exec icon
     if [ "$layout" = fhs ]; then
         files=$fhs_files exec="$prefix/bin/Morv" icon=$id
+        # A plain path goes as it is; one with a blank is quoted.
+        [[ $prefix == *" "* ]] && exec="\"$exec\""
     else
         files=$portable_files exec="\"$prefix/Morv\"" icon="$prefix/morv.svg"
     fi
