@@ -33,4 +33,14 @@ public:
     virtual void MarkLastReportLine(std::size_t markPosition) = 0;
 };
 
+// Optional channel for sinks that want each pair's counts as numbers. A sink that also derives
+// from PairCountSink is told them right after that pair's summary has gone into the status
+// line, before any notice. A one-unit custom pair has U+0000 as its closing mark.
+class PairCountSink {
+public:
+    virtual ~PairCountSink() = default;
+    virtual void PairCounted(char16_t open, char16_t close, std::size_t openCount,
+                             std::size_t closeCount) = 0;
+};
+
 }  // namespace morv

@@ -102,6 +102,8 @@ void CountKav(const PairState& state, MarkPair pair, CheckSink& sink) {
     AppendMark(status, pair.Close);
     status += u" - " + Decimal(state.CloseCount);
     sink.SetStatusText(status);
+    if (auto* counts = dynamic_cast<PairCountSink*>(&sink))
+        counts->PairCounted(pair.Open, pair.Close, state.OpenCount, state.CloseCount);
 
     if (state.OpenCount == state.CloseCount) {
         std::u16string notice = u"Количество равное ";

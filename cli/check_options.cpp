@@ -1,0 +1,234 @@
+#include "cli/check_options.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/settings_lookup.h"
+#include "settings/morv_settings.h"
+
+namespace morv::cli {
+namespace {
+
+constexpr int kLongestExcerpt = 1000;  // the window's fields' range
+constexpr int kLongestSkip = 1000;
+
+struct Refusal {
+    QString message;
+};
+
+// A mark must be one UTF-16 unit, as the checks compare them.
+bool AllSingleUnits(const QString& text) {
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
+}
+
+int ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int highest) {
+    const QString text = parser.value(name);
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < lowest || value > highest) {
+        throw Refusal{QStringLiteral("--%1: нужно целое число от %2 до %3, а не «%4».")
+                          .arg(name)
+                          .arg(lowest)
+                          .arg(highest)
+                          .arg(text)};
+    }
+    return value;
+}
+
+void ApplySettings(const MorvSettings& stored, CheckInputs& checks) {
+    checks.CheckSpeakers = stored.ProvResp;
+    checks.CheckGuillemets = stored.KavEl;
+    checks.CheckCurlyQuotes = stored.KavEn;
+    checks.CheckParentheses = stored.Krug;
+    checks.CheckCustomPair = stored.Any;
+    checks.CustomPair = stored.AnyKey;
+    checks.ExcerptLength = std::clamp(stored.ExcerptLength, 0, kLongestExcerpt);
+    checks.ParagraphSkip = std::clamp(stored.ParagraphSkip, 0, kLongestSkip);
+    checks.SpeakerSeparator = stored.Separator;
+}
+
+void ApplyCheckList(const QString& list, CheckInputs& checks) {
+    checks.CheckSpeakers = checks.CheckGuillemets = checks.CheckCurlyQuotes =
+        checks.CheckParentheses = checks.CheckCustomPair = false;
+    for (const QString& item : list.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = item.trimmed();
+        if (name == u"speakers") {
+            checks.CheckSpeakers = true;
+        } else if (name == u"guillemets") {
+            checks.CheckGuillemets = true;
+        } else if (name == u"quotes") {
+            checks.CheckCurlyQuotes = true;
+        } else if (name == u"parentheses") {
+            checks.CheckParentheses = true;
+        } else if (name == u"custom") {
+            checks.CheckCustomPair = true;
+        } else if (!name.isEmpty()) {
+            throw Refusal{QStringLiteral("--checks: неизвестная проверка «%1»; можно: speakers, "
+                                         "guillemets, quotes, parentheses, custom.")
+                              .arg(name)};
+        }
+    }
+}
+
+MorvSettings StoredSettings(const QCommandLineParser& parser, const QString& programPath) {
+    if (parser.isSet(QStringLiteral("settings"))) {
+        const QString path = parser.value(QStringLiteral("settings"));
+        QFile file(path);
+        if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+            throw Refusal{QStringLiteral("--settings: не удалось прочитать файл «%1».").arg(path)};
+        }
+        return LoadSettings(QFile::encodeName(path).toStdString());
+    }
+    if (const auto found = FindSettingsFile(programPath))
+        return LoadSettings(*found);
+    return MorvSettings{};
+}
+
+CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& programPath) {
+    CheckOptions options;
+    ApplySettings(StoredSettings(parser, programPath), options.checks);
+
+    if (parser.isSet(QStringLiteral("checks")))
+        ApplyCheckList(parser.value(QStringLiteral("checks")), options.checks);
+    if (parser.isSet(QStringLiteral("excerpt")))
+        options.checks.ExcerptLength =
+            ReadNumber(parser, QStringLiteral("excerpt"), 0, kLongestExcerpt);
+    if (parser.isSet(QStringLiteral("skip")))
+        options.checks.ParagraphSkip = ReadNumber(parser, QStringLiteral("skip"), 0, kLongestSkip);
+    if (parser.isSet(QStringLiteral("separator"))) {
+        const QString separator = parser.value(QStringLiteral("separator"));
+        if (separator.size() != 1 || !AllSingleUnits(separator)) {
+            throw Refusal{
+                QStringLiteral("--separator: нужен ровно один знак, а не «%1».").arg(separator)};
+        }
+        options.checks.SpeakerSeparator = separator.toStdU16String();
+    }
+    if (parser.isSet(QStringLiteral("pair"))) {
+        const QString pair = parser.value(QStringLiteral("pair"));
+        if (pair.isEmpty() || pair.size() > 2 || !AllSingleUnits(pair)) {
+            throw Refusal{QStringLiteral("--pair: нужны один или два знака (открывающий и "
+                                         "закрывающий), а не «%1».")
+                              .arg(pair)};
+        }
+        options.checks.CustomPair = pair.toStdU16String();
+    }
+
+    const QString format = parser.value(QStringLiteral("format"));
+    if (format == u"gnu") {
+        options.format = OutputFormat::Gnu;
+    } else if (format == u"report") {
+        options.format = OutputFormat::Report;
+    } else if (format == u"json") {
+        options.format = OutputFormat::Json;
+    } else {
+        throw Refusal{
+            QStringLiteral("--format: можно gnu, report или json, а не «%1».").arg(format)};
+    }
+    options.jobs = std::max(1, QThread::idealThreadCount());
+    if (parser.isSet(QStringLiteral("jobs")))
+        options.jobs = ReadNumber(parser, QStringLiteral("jobs"), 1, 1024);
+    options.quiet = parser.isSet(QStringLiteral("quiet"));
+
+    options.files = parser.positionalArguments();
+    if (options.files.isEmpty()) {
+        throw Refusal{QStringLiteral("Не указан ни один файл (для стандартного ввода — «-»).")};
+    }
+    return options;
+}
+
+}  // namespace
+
+QString HelpText(int defaultJobs) {
+    return QStringLiteral(
+               "Использование: morv-check [параметры] ФАЙЛ...\n"
+               "Проверяет расшифровки так же, как окно Morv: парные знаки «», “”, () и свою "
+               "пару,\n"
+               "чередование говорящих. Файлы читаются так же, как в Morv; «-» — стандартный "
+               "ввод\n"
+               "(UTF-8). Без параметров проверок действуют настройки окна: Morv.ini рядом с\n"
+               "morv-check или рядом с Morv, а без него — значения окна по умолчанию.\n"
+               "\n"
+               "Проверки:\n"
+               "  --checks СПИСОК    что проверять, через запятую: speakers (чередование),\n"
+               "                     guillemets («»), quotes (“”), parentheses (()), custom\n"
+               "                     (своя пара); пустой список — ничего\n"
+               "  --pair ОЗ          своя пара: открывающий и закрывающий знак (один знак —\n"
+               "                     только открывающий)\n"
+               "  --excerpt N        длина отрывка в находке, от 0 до 1000\n"
+               "  --skip K           сколько знаков пропускать в начале абзаца, от 0 до 1000\n"
+               "  --separator З      знак между говорящим и его словами\n"
+               "  --settings ПУТЬ    взять настройки из этого Morv.ini (файл только читается)\n"
+               "\n"
+               "Вывод:\n"
+               "  --format ФОРМАТ    gnu (по умолчанию): «ФАЙЛ:СТРОКА:СТОЛБЕЦ: warning: "
+               "...»,\n"
+               "                     как у компиляторов, и строка состояния как note;\n"
+               "                     report: отчёт, строка состояния и сообщения, как в окне;\n"
+               "                     json: один документ JSON\n"
+               "  --jobs N           сколько файлов проверять одновременно (по умолчанию %1)\n"
+               "  --quiet            ничего не выводить, только код завершения\n"
+               "  -h, --help         показать эту справку и выйти\n"
+               "  -v, --version      показать версию и выйти\n"
+               "\n"
+               "Строки считаются так, как их показывает окно (абзацы и переносы строки),\n"
+               "столбцы — в знаках, и те и другие с 1. Находки выводятся в порядке файлов.\n"
+               "\n"
+               "Код завершения: 0 — ничего не найдено, 1 — есть находки, 2 — ошибка (файл не\n"
+               "прочитан, неверный параметр); остальные файлы при ошибке всё равно "
+               "проверяются.\n"
+               "\n"
+               "Vim:   :setlocal makeprg=morv-check\\ % errorformat=%f:%l:%v:\\ %m | make\n"
+               "Emacs: M-x compile RET morv-check расшифровка.txt RET\n")
+        .arg(defaultJobs);
+}
+
+ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& programPath) {
+    QCommandLineParser parser;
+    const auto valued = [](const char* name, const char* valueName) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(),
+                                  QString::fromUtf8(valueName));
+    };
+    parser.addOptions({
+        valued("excerpt", "N"),
+        valued("skip", "K"),
+        valued("separator", "З"),
+        valued("pair", "ОЗ"),
+        valued("checks", "СПИСОК"),
+        valued("settings", "ПУТЬ"),
+        QCommandLineOption(QStringLiteral("format"), QString(), QStringLiteral("ФОРМАТ"),
+                           QStringLiteral("gnu")),
+        valued("jobs", "N"),
+        QCommandLineOption(QStringLiteral("quiet")),
+        QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
+        QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}),
+    });
+
+    ParsedCommandLine parsed;
+    const QString tryHelp = QStringLiteral("\nПодробнее: morv-check --help\n");
+    if (!parser.parse(arguments)) {
+        parsed.message = QStringLiteral("morv-check: ") + parser.errorText() + tryHelp;
+        parsed.exitStatus = 2;
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        parsed.message = HelpText(std::max(1, QThread::idealThreadCount()));
+        return parsed;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        parsed.message = QStringLiteral("morv-check " MORV_VERSION "\n");
+        return parsed;
+    }
+    try {
+        parsed.options = ReadOptions(parser, programPath);
+    } catch (const Refusal& refusal) {
+        parsed.message = QStringLiteral("morv-check: ") + refusal.message + tryHelp;
+        parsed.exitStatus = 2;
+    }
+    return parsed;
+}
+
+}  // namespace morv::cli

@@ -1,0 +1,41 @@
+// morv-check's command line: which checks, with which values, in which format, on which files.
+//
+// Every check option defaults to what the window would use: the values of Morv.ini (see
+// settings_lookup.h, or --settings PATH), and without one the window's own defaults. Values are
+// held to the window's ranges; anything the window could not hold is refused.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "checks/check_run.h"
+
+namespace morv::cli {
+
+enum class OutputFormat { Gnu, Report, Json };
+
+struct CheckOptions {
+    CheckInputs checks;  // SourceText unused: each file brings its own
+    OutputFormat format = OutputFormat::Gnu;
+    int jobs = 1;
+    bool quiet = false;
+    QStringList files;  // "-" is standard input
+};
+
+// Either options to run with, or what to print and the exit status to end with (--help and
+// --version print on standard output and end with 0; a bad option prints on standard error
+// and ends with 2).
+struct ParsedCommandLine {
+    std::optional<CheckOptions> options;
+    QString message;
+    int exitStatus = 0;
+};
+
+// `arguments` as QCoreApplication::arguments() gives them; `programPath` is the running
+// morv-check's own file, beside which Morv.ini is looked for first.
+ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& programPath);
+
+QString HelpText(int defaultJobs);
+
+}  // namespace morv::cli

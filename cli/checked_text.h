@@ -1,0 +1,46 @@
+// One text through the window's check run, kept as data: the report lines, the status line and
+// the notices exactly as the window would show them, and beside them every finding with its
+// kind, mark and place, and every pair's counts. Standard C++ only.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checks/check_run.h"
+#include "checks/line_column.h"
+
+namespace morv::cli {
+
+enum class FindingKind { SurplusOpening, SurplusClosing, RepeatedSpeaker };
+
+struct Finding {
+    FindingKind Kind;
+    char16_t Mark;           // the reported unit: the opening or closing mark, or the separator
+    std::size_t Offset;      // 0-based, in UTF-16 units of the checked (pane) text
+    LineColumn Place;        // as the window shows the text, both from 1
+    std::size_t ReportLine;  // index into CheckedText::ReportLines
+    std::u16string Speaker;  // RepeatedSpeaker: what stands before the separator on its line
+};
+
+struct PairCount {
+    char16_t Open;
+    char16_t Close;  // U+0000 for a one-unit custom pair
+    std::size_t OpenCount;
+    std::size_t CloseCount;
+};
+
+struct CheckedText {
+    std::vector<std::u16string> ReportLines;  // as the checks wrote them, headers included
+    std::u16string Status;
+    std::vector<std::u16string> Notices;  // in the order they would be shown
+    std::vector<Finding> Findings;        // in report order
+    std::vector<PairCount> Counts;        // in check order
+};
+
+// Runs the checks of `options` (its SourceText is ignored) over `paneText`, which must be in
+// pane form (paragraphs joined by CR LF: see checks/pane_text.h).
+CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options);
+
+}  // namespace morv::cli

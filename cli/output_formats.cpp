@@ -1,0 +1,135 @@
+#include "cli/output_formats.h"
+
+#include <QJsonArray>
+
+#include "checks/line_column.h"
+#include "checks/pane_text.h"
+
+namespace morv::cli {
+namespace {
+
+QString ToQ(std::u16string_view units) {
+    return QStringView(units.data(), qsizetype(units.size())).toString();
+}
+
+QString MarkText(char16_t mark) {
+    return mark == u'\0' ? QString() : QString(QChar(mark));
+}
+
+// A text on one line of a message: every line break, CR LF counted once, shows as "↵".
+QString OnOneLine(std::u16string_view text) {
+    QString line;
+    line.reserve(qsizetype(text.size()));
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (!IsLineBreakUnit(c)) {
+            line.append(QChar(c));
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        line.append(u'\u21B5');
+    }
+    return line;
+}
+
+QString Message(const Finding& finding, const std::u16string& excerpt) {
+    const QString mark = OnOneLine(std::u16string_view(&finding.Mark, 1));
+    QString what;
+    switch (finding.Kind) {
+        case FindingKind::SurplusOpening:
+            what = QStringLiteral("лишняя открывающая %1").arg(mark);
+            break;
+        case FindingKind::SurplusClosing:
+            what = QStringLiteral("лишняя закрывающая %1").arg(mark);
+            break;
+        case FindingKind::RepeatedSpeaker:
+            what = QStringLiteral("повторяется говорящий \"%1\"").arg(OnOneLine(finding.Speaker));
+            break;
+    }
+    return what + QStringLiteral(": \"") + OnOneLine(excerpt) + u'"';
+}
+
+QString KindName(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::SurplusOpening:
+            return QStringLiteral("surplus-opening");
+        case FindingKind::SurplusClosing:
+            return QStringLiteral("surplus-closing");
+        case FindingKind::RepeatedSpeaker:
+            return QStringLiteral("repeated-speaker");
+    }
+    return {};
+}
+
+}  // namespace
+
+QByteArray GnuFormat(const QString& name, const CheckedText& checked) {
+    QString out;
+    for (const Finding& finding : checked.Findings) {
+        out += name + u':' + QString::number(finding.Place.Line) + u':' +
+               QString::number(finding.Place.Column) + QStringLiteral(": warning: ") +
+               Message(finding, checked.ReportLines[finding.ReportLine]) + u'\n';
+    }
+    if (!checked.Status.empty()) {
+        out += name + QStringLiteral(": note: ") + OnOneLine(checked.Status) + u'\n';
+    }
+    return out.toUtf8();
+}
+
+QByteArray ReportFormat(const CheckedText& checked) {
+    std::u16string lines;
+    for (const std::u16string& line : checked.ReportLines) {
+        lines += line;
+        lines += u'\n';
+    }
+    // The pane's paragraphs, then its last, empty one.
+    QString out = ToQ(WithPaneBreaks(lines));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out += u'\n';
+    out += ToQ(checked.Status) + u'\n';
+    for (const std::u16string& notice : checked.Notices)
+        out += ToQ(notice) + u'\n';
+    return out.toUtf8();
+}
+
+QByteArray ReportHeader(const QString& name) {
+    return (QStringLiteral("==> ") + name + QStringLiteral(" <==\n")).toUtf8();
+}
+
+QJsonObject JsonFormat(const QString& name, const CheckedText& checked) {
+    QJsonArray counts;
+    for (const PairCount& count : checked.Counts) {
+        counts.append(QJsonObject{{QStringLiteral("open"), MarkText(count.Open)},
+                                  {QStringLiteral("close"), MarkText(count.Close)},
+                                  {QStringLiteral("opening"), qint64(count.OpenCount)},
+                                  {QStringLiteral("closing"), qint64(count.CloseCount)}});
+    }
+    QJsonArray findings;
+    for (const Finding& finding : checked.Findings) {
+        QJsonObject entry{
+            {QStringLiteral("kind"), KindName(finding.Kind)},
+            {QStringLiteral("mark"), MarkText(finding.Mark)},
+            {QStringLiteral("offset"), qint64(finding.Offset)},
+            {QStringLiteral("line"), qint64(finding.Place.Line)},
+            {QStringLiteral("column"), qint64(finding.Place.Column)},
+            {QStringLiteral("excerpt"), ToQ(checked.ReportLines[finding.ReportLine])}};
+        if (finding.Kind == FindingKind::RepeatedSpeaker)
+            entry.insert(QStringLiteral("speaker"), ToQ(finding.Speaker));
+        findings.append(entry);
+    }
+    QJsonArray notices;
+    for (const std::u16string& notice : checked.Notices)
+        notices.append(ToQ(notice));
+    return QJsonObject{{QStringLiteral("file"), name},
+                       {QStringLiteral("counts"), counts},
+                       {QStringLiteral("findings"), findings},
+                       {QStringLiteral("status"), ToQ(checked.Status)},
+                       {QStringLiteral("notices"), notices}};
+}
+
+QJsonObject JsonError(const QString& name, const QString& error) {
+    return QJsonObject{{QStringLiteral("file"), name}, {QStringLiteral("error"), error}};
+}
+
+}  // namespace morv::cli

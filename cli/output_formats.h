@@ -1,0 +1,29 @@
+// How morv-check prints one checked file, in each of its formats. Every text is UTF-8.
+//
+// gnu: one line per finding, "FILE:LINE:COLUMN: warning: MESSAGE", as compilers write them, so
+//   that editors can jump to the place; then the file's status line as "FILE: note: ...".
+// report: the report pane's lines, then the status line, then the notices, one per line, each
+//   exactly as the window shows it (the pane's text ends with an empty line, and so does this).
+// json: one object per file, gathered by the caller into {"files": [...]}.
+#pragma once
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+#include "cli/checked_text.h"
+
+namespace morv::cli {
+
+QByteArray GnuFormat(const QString& name, const CheckedText& checked);
+
+// What the window shows for the same text: the report pane's lines, each line break of a report
+// line (CR LF, CR, LF, U+2029) starting a new line as it does in the pane.
+QByteArray ReportFormat(const CheckedText& checked);
+// The line that names the file above its report when several files are checked.
+QByteArray ReportHeader(const QString& name);
+
+QJsonObject JsonFormat(const QString& name, const CheckedText& checked);
+QJsonObject JsonError(const QString& name, const QString& error);
+
+}  // namespace morv::cli

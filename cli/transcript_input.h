@@ -1,0 +1,23 @@
+// What morv-check checks: a file named on the command line, read exactly as the window reads
+// it (documents/), or standard input for "-", taken as UTF-8. Qt Core only.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace morv::cli {
+
+struct TranscriptInput {
+    std::optional<QString> text;  // as the reader gives it; not yet in pane form
+    QString error;                // for the user, set exactly when text is not
+};
+
+inline bool IsStandardInput(const QString& argument) {
+    return argument == QStringLiteral("-");
+}
+
+// Never throws. Standard input is read whole; a UTF-8 byte order mark is dropped and
+// malformed bytes become U+FFFD.
+TranscriptInput ReadInput(const QString& argument);
+
+}  // namespace morv::cli
