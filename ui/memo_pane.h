@@ -21,6 +21,9 @@ public:
     // are applied as +-1000: a field still being typed in may briefly hold any number.
     void SetFontSize(int size);
 
+    // Room left of the text for a margin of `width` pixels (see finding_place_margin.h).
+    void SetLeftMargin(int width) { setViewportMargins(width, 0, 0, 0); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;

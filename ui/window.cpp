@@ -20,6 +20,7 @@
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_place_margin.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
@@ -67,6 +68,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     SetTabOrder();
     ConnectHandlers();
     findings_ = new FindingNavigator(Memo1, Memo2, this);
+    findingPlaces_ = new FindingPlaceMargin(Memo2, Memo1);
 
     move(kDesignedPosition);
     resize(kDesignedClientSize);
@@ -185,6 +187,7 @@ void TForm1::BitBtn1Click() {
     RunChecks(inputs, sink);
     sink.Flush();
     findings_->EndRun(sink.MarkPositions());
+    findingPlaces_->SetPlaces(source, sink.MarkPositions());
 }
 
 void TForm1::BitBtn2Click() {

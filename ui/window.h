@@ -43,6 +43,7 @@ namespace morv {
 class CueLineEdit;
 class DockLayout;
 class FindingNavigator;
+class FindingPlaceMargin;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
@@ -101,6 +102,8 @@ public:
 
     // From a report line to its mark in Memo1, and the marks' highlight.
     FindingNavigator* Findings() const { return findings_; }
+    // Where each finding's mark is, shown on the left of Memo2.
+    FindingPlaceMargin* FindingPlaces() const { return findingPlaces_; }
 
 public slots:
     void BitBtn1Click();
@@ -144,6 +147,7 @@ private:
     std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
+    FindingPlaceMargin* findingPlaces_ = nullptr;
 };
 
 }  // namespace morv
