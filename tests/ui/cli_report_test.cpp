@@ -76,6 +76,7 @@ private slots:
             window += box.text + u'\n';
         }
 
+        // The file reader refuses an empty file; an empty text comes on standard input.
         QTemporaryDir dir;
         QFile file(dir.filePath(u"transcript.txt"_s));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -86,7 +87,9 @@ private slots:
         checker.start(QStringLiteral(MORV_CHECK_PROGRAM),
                       {u"--format=report"_s, u"--checks="_s + checks, u"--pair="_s + pair,
                        u"--excerpt=%1"_s.arg(excerpt), u"--skip=%1"_s.arg(skip),
-                       u"--separator="_s + separator, u"transcript.txt"_s});
+                       u"--separator="_s + separator,
+                       text.isEmpty() ? u"-"_s : u"transcript.txt"_s});
+        checker.closeWriteChannel();
         QVERIFY(checker.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(checker.readAllStandardError()), QString());
         QCOMPARE(QString::fromUtf8(checker.readAllStandardOutput()), window);
