@@ -342,6 +342,28 @@ TEST_F(MorvCheck, DefaultsComeFromMorvIniBesideTheProgram) {
     EXPECT_EQ(QFileInfo(installed.filePath("Morv.ini")).lastModified(), before.lastModified());
 }
 
+// Files as a word processor saved them are read as the window reads them: the same interview as
+// .docx, .odt and flat .odt gives the same report; an old .doc is refused with the reader's word.
+TEST(MorvCheckDocuments, DocumentFormatsGiveOneReport) {
+    const QString data = QStringLiteral(MORV_DOCUMENTS);
+    const QStringList options = {"--format=report",
+                                 "--checks=speakers,guillemets,quotes,parentheses", "--skip=2"};
+    QStringList reports;
+    for (const char* name : {"interview.docx", "interview.odt", "interview.fodt"}) {
+        const Outcome outcome = RunProgram(kChecker, options + QStringList{name}, data);
+        EXPECT_EQ(outcome.err, QString()) << name;
+        reports << outcome.out;
+    }
+    EXPECT_TRUE(reports[0].contains("« - 1; » - 1“ - 1; ” - 1( - 0; ) - 0\n"));
+    EXPECT_EQ(reports[1], reports[0]);
+    EXPECT_EQ(reports[2], reports[0]);
+
+    const Outcome old = RunProgram(kChecker, {"interview.docx", "interview.doc"}, data);
+    EXPECT_EQ(old.status, 2);
+    EXPECT_TRUE(old.err.startsWith("morv-check: interview.doc: ")) << old.err.toStdString();
+    EXPECT_TRUE(old.out.startsWith("interview.docx")) << old.out.toStdString();
+}
+
 TEST_F(MorvCheck, HelpAndVersion) {
     const Outcome help = RunProgram(kChecker, {"--help"}, dir_.path());
     EXPECT_EQ(help.status, 0);

@@ -84,11 +84,11 @@ private slots:
         file.close();
         QProcess checker;
         checker.setWorkingDirectory(dir.path());
-        checker.start(QStringLiteral(MORV_CHECK_PROGRAM),
-                      {u"--format=report"_s, u"--checks="_s + checks, u"--pair="_s + pair,
-                       u"--excerpt=%1"_s.arg(excerpt), u"--skip=%1"_s.arg(skip),
-                       u"--separator="_s + separator,
-                       text.isEmpty() ? u"-"_s : u"transcript.txt"_s});
+        checker.start(
+            QStringLiteral(MORV_CHECK_PROGRAM),
+            {u"--format=report"_s, u"--checks="_s + checks, u"--pair="_s + pair,
+             u"--excerpt=%1"_s.arg(excerpt), u"--skip=%1"_s.arg(skip),
+             u"--separator="_s + separator, text.isEmpty() ? u"-"_s : u"transcript.txt"_s});
         checker.closeWriteChannel();
         QVERIFY(checker.waitForFinished(30000));
         QCOMPARE(QString::fromUtf8(checker.readAllStandardError()), QString());
