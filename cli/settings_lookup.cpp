@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QStandardPaths>
 
-#include "settings/morv_settings.h"
+#include "settings/settings_location.h"
 
 namespace morv::cli {
 
@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> FindSettingsFile(const QString& checkerPath
         if (program.isEmpty())
             continue;
         const std::filesystem::path ini =
-            SettingsFilePath(QFile::encodeName(program).toStdString());
+            LocateSettingsFiles(QFile::encodeName(program).toStdString()).read;
         std::error_code error;
         if (std::filesystem::is_regular_file(ini, error))
             return ini;

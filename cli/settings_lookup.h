@@ -1,6 +1,7 @@
-// Which Morv.ini morv-check takes its defaults from, as the window would: the one beside
-// morv-check itself, else the one beside the program Morv found on PATH (symbolic links
-// resolved in both). The file is only ever read.
+// Which Morv.ini morv-check takes its defaults from: the one the window would read if it were
+// installed where morv-check is (beside it, or the user's own in ~/.config/morv/ where that
+// folder cannot take it: see settings/settings_location.h), else the one the program Morv found
+// on PATH reads. The file is only ever read.
 #pragma once
 
 #include <QString>

@@ -15,10 +15,16 @@ add_custom_command(OUTPUT ${manual_gz}
     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/Morv.1 > ${manual_gz}
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/Morv.1
     COMMENT "Compressing the manual page")
-add_custom_target(morv_package_documents ALL DEPENDS ${changelog_gz} ${manual_gz})
+set(checker_manual_gz ${PROJECT_BINARY_DIR}/morv-check.1.gz)
+add_custom_command(OUTPUT ${checker_manual_gz}
+    COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/packaging/morv-check.1 > ${checker_manual_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/morv-check.1
+    COMMENT "Compressing morv-check's manual page")
+add_custom_target(morv_package_documents ALL
+    DEPENDS ${changelog_gz} ${manual_gz} ${checker_manual_gz})
 morv_layout_arguments(fhs fhs)
 install(FILES packaging/copyright ${changelog_gz} DESTINATION share/doc/morv ${fhs})
-install(FILES ${manual_gz} DESTINATION share/man/man1 ${fhs})
+install(FILES ${manual_gz} ${checker_manual_gz} DESTINATION share/man/man1 ${fhs})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morv)

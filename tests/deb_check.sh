@@ -30,8 +30,9 @@ done
 
 root="$scratch/root"
 dpkg-deb -x "$deb" "$root"
-diff <(printf '%s\n' usr/bin/Morv "usr/share/applications/$id.desktop" \
+diff <(printf '%s\n' usr/bin/Morv usr/bin/morv-check "usr/share/applications/$id.desktop" \
            usr/share/doc/morv/changelog.gz usr/share/doc/morv/copyright usr/share/man/man1/Morv.1.gz \
+           usr/share/man/man1/morv-check.1.gz \
            "usr/share/icons/hicolor/256x256/apps/$id.png" "usr/share/icons/hicolor/48x48/apps/$id.png" \
            "usr/share/icons/hicolor/scalable/apps/$id.svg" "usr/share/metainfo/$id.metainfo.xml" \
            usr/share/morv/help/index.html | sort) \

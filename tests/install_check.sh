@@ -15,10 +15,11 @@ trap 'rm -rf "$scratch"' EXIT
 fail() { echo "$*"; exit 1; }
 
 # The files of each layout, relative to the prefix.
-portable_files="Morv help/index.html morv.png morv.svg share/applications/$id.desktop
+portable_files="Morv help/index.html morv-check morv.png morv.svg share/applications/$id.desktop
     share/metainfo/$id.metainfo.xml"
-fhs_files="bin/Morv share/applications/$id.desktop share/doc/morv/changelog.gz
+fhs_files="bin/Morv bin/morv-check share/applications/$id.desktop share/doc/morv/changelog.gz
     share/doc/morv/copyright share/icons/hicolor/256x256/apps/$id.png share/man/man1/Morv.1.gz
+    share/man/man1/morv-check.1.gz
     share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/scalable/apps/$id.svg
     share/metainfo/$id.metainfo.xml share/morv/help/index.html"
 

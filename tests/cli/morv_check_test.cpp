@@ -308,6 +308,7 @@ TEST_F(MorvCheck, DefaultsComeFromMorvIniBesideTheProgram) {
     ASSERT_TRUE(QFile::copy(kChecker, copy));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("PATH", installed.path());
+    environment.insert("XDG_CONFIG_HOME", installed.filePath("config"));  // no user's own file
 
     // No Morv.ini: every box ticked, excerpt 10, the custom pair [].
     const Outcome defaults =
@@ -346,6 +347,9 @@ TEST_F(MorvCheck, DefaultsComeFromMorvIniBesideTheProgram) {
 // .docx, .odt and flat .odt gives the same report; an old .doc is refused with the reader's word.
 TEST(MorvCheckDocuments, DocumentFormatsGiveOneReport) {
     const QString data = QStringLiteral(MORV_DOCUMENTS);
+    if (!QFileInfo::exists(data + "/interview.docx")) {
+        GTEST_SKIP() << "no document fixtures in this tree";
+    }
     const QStringList options = {"--format=report",
                                  "--checks=speakers,guillemets,quotes,parentheses", "--skip=2"};
     QStringList reports;
