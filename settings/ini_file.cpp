@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "checks/integer_text.h"
+#include "settings/integer_text.h"
 #include "settings/ini_edit.h"
 #include "settings/ini_file_reader.h"
 #include "settings/ini_text.h"

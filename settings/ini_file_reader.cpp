@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "settings/utf8.h"
+#include "encoding/byte_encoding.h"
 #include "settings/whole_file.h"
 
 namespace morv {
 namespace {
 
 constexpr std::size_t kPieceSize = 1 << 20;
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 // Reads the file from its start and passes `consume` the bytes it has not consumed yet
 // followed by the next piece, with atEnd once the file has ended. `consume` returns how many
@@ -45,32 +43,24 @@ bool ForEachPiece(FileReader& file, std::string& buffer, Consume consume) {
 
 // How the file's text is encoded; nullopt on a read error.
 std::optional<IniEncoding> DetectEncoding(FileReader& file, std::string& buffer) {
-    bool first = true, utf16 = false, bom = false, valid = true;
-    const bool read = ForEachPiece(
-        file, buffer, [&](std::string_view bytes, bool atEnd) -> std::optional<std::size_t> {
-            if (first && !atEnd && bytes.size() < kUtf8Bom.size())
-                return 0;  // need more
-            if (first) {
-                first = false;
-                utf16 = bytes.starts_with(kUtf16LeBom);
-                bom = bytes.starts_with(kUtf8Bom);
-                if (utf16)
-                    return std::nullopt;
-            }
-            const std::size_t tail = atEnd ? 0 : IncompleteUtf8Tail(bytes);
-            if (!IsValidUtf8(bytes.substr(0, bytes.size() - tail))) {
-                valid = false;
-                return std::nullopt;
-            }
-            return bytes.size() - tail;
-        });
-    if (!read)
+    EncodingDecision decision;
+    if (!ForEachPiece(file, buffer, [&](std::string_view bytes, bool atEnd) {
+            return decision.Feed(bytes, atEnd);
+        })) {
         return std::nullopt;
-    if (utf16)
-        return IniEncoding::kUtf16LeWithBom;
-    if (!valid)
-        return IniEncoding::kWindows1251;
-    return bom ? IniEncoding::kUtf8WithBom : IniEncoding::kUtf8;
+    }
+    switch (decision.Result()) {
+        case ByteEncoding::kUtf8:
+            return IniEncoding::kUtf8;
+        case ByteEncoding::kUtf8WithBom:
+            return IniEncoding::kUtf8WithBom;
+        case ByteEncoding::kUtf16LeWithBom:
+            return IniEncoding::kUtf16LeWithBom;
+        case ByteEncoding::kUtf16BeWithBom:  // profile files are never big-endian: bytes as read
+        case ByteEncoding::kSingleByte:
+            break;
+    }
+    return IniEncoding::kWindows1251;
 }
 
 bool ScanNarrow(FileReader& file, std::string& buffer, std::size_t bomSize, IniScanner& scanner) {
@@ -101,11 +91,8 @@ bool ScanWide(FileReader& file, std::string& buffer, IniScanner& scanner) {
                 bomSkipped = true;
             }
             bytes.remove_prefix(skipped);
-            units.resize(bytes.size() / 2);  // a dangling last byte is no unit
-            for (std::size_t i = 0; i < units.size(); ++i) {
-                units[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                                 static_cast<unsigned char>(bytes[2 * i + 1]) << 8);
-            }
+            units.clear();
+            AppendUtf16FromBytes(bytes, false, units);  // a dangling last byte is no unit
             const std::size_t used = skipped + 2 * scanner.Feed(units, atEnd);
             if (scanner.Done())
                 return std::nullopt;

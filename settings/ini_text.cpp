@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "settings/utf8.h"
-#include "settings/windows_1251.h"
+#include "encoding/byte_encoding.h"
+#include "encoding/utf8.h"
+#include "encoding/windows_1251.h"
 
 namespace morv {
 namespace {
-
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
 
 bool HasNonAscii(std::string_view bytes) {
     return std::any_of(bytes.begin(), bytes.end(),
@@ -56,24 +54,25 @@ void AppendDecodedPrefix(IniEncoding encoding, std::u16string_view units, std::s
 IniText IniText::FromBytes(std::string bytes) {
     IniText text;
     const std::string_view view = bytes;
-    if (view.starts_with(kUtf16LeBom)) {
-        text.encoding_ = IniEncoding::kUtf16LeWithBom;
-        const std::size_t units = (view.size() - kUtf16LeBom.size()) / 2;
-        text.wide_.resize(units);
-        for (std::size_t i = 0; i < units; ++i) {
-            const auto low = static_cast<unsigned char>(view[2 + 2 * i]);
-            const auto high = static_cast<unsigned char>(view[3 + 2 * i]);
-            text.wide_[i] = static_cast<char16_t>(low | high << 8);
+    switch (DecideEncoding(view)) {
+        case ByteEncoding::kUtf16LeWithBom: {
+            text.encoding_ = IniEncoding::kUtf16LeWithBom;
+            const std::size_t units = (view.size() - kUtf16LeBom.size()) / 2;
+            AppendUtf16FromBytes(view.substr(kUtf16LeBom.size(), 2 * units), false, text.wide_);
+            text.oddTail_ = view.substr(kUtf16LeBom.size() + 2 * units);
+            return text;
         }
-        text.oddTail_ = view.substr(kUtf16LeBom.size() + 2 * units);
-        return text;
-    }
-    if (IsValidUtf8(view)) {
-        const bool bom = view.starts_with(kUtf8Bom);
-        text.encoding_ = bom ? IniEncoding::kUtf8WithBom : IniEncoding::kUtf8;
-        text.bomSize_ = bom ? kUtf8Bom.size() : 0;
-    } else {
-        text.encoding_ = IniEncoding::kWindows1251;
+        case ByteEncoding::kUtf8:
+            text.encoding_ = IniEncoding::kUtf8;
+            break;
+        case ByteEncoding::kUtf8WithBom:
+            text.encoding_ = IniEncoding::kUtf8WithBom;
+            text.bomSize_ = kUtf8Bom.size();
+            break;
+        case ByteEncoding::kUtf16BeWithBom:  // profile files are never big-endian: bytes as read
+        case ByteEncoding::kSingleByte:
+            text.encoding_ = IniEncoding::kWindows1251;
+            break;
     }
     text.narrow_ = std::move(bytes);
     return text;
@@ -83,11 +82,7 @@ std::string IniText::ToBytes() const {
     if (!IsWide())
         return narrow_;
     std::string bytes(kUtf16LeBom);
-    bytes.reserve(2 + 2 * wide_.size() + oddTail_.size());
-    for (char16_t c : wide_) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
+    AppendBytesFromUtf16(wide_, false, bytes);
     bytes += oddTail_;
     return bytes;
 }

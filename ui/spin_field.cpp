@@ -8,7 +8,7 @@
 #include <QProxyStyle>
 #include <algorithm>
 
-#include "checks/integer_text.h"
+#include "settings/integer_text.h"
 
 namespace morv {
 namespace {

@@ -1,4 +1,4 @@
-// UTF-8 as Morv.ini holds it: a strict validator, and conversions to and from UTF-16.
+// UTF-8: a strict validator, and conversions to and from UTF-16.
 #pragma once
 
 #include <string>

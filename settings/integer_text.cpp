@@ -1,4 +1,4 @@
-#include "checks/integer_text.h"
+#include "settings/integer_text.h"
 
 namespace morv {
 namespace {

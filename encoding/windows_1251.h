@@ -1,4 +1,4 @@
-// Windows-1251, the code page in which Russian Windows writes profile files.
+// Windows-1251, the code page in which Russian Windows writes profile files and plain text.
 //
 // Every byte has a character: the one unassigned byte 0x98 stands for U+0098, so decoding
 // any bytes and encoding the result again gives back the same bytes.

@@ -1,4 +1,4 @@
-#include "settings/windows_1251.h"
+#include "encoding/windows_1251.h"
 
 #include <array>
 #include <cstddef>

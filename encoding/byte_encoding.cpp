@@ -1,0 +1,74 @@
+#include "encoding/byte_encoding.h"
+
+#include "encoding/utf8.h"
+
+namespace morv {
+
+std::string_view ByteOrderMark(ByteEncoding encoding) {
+    switch (encoding) {
+        case ByteEncoding::kUtf8WithBom:
+            return kUtf8Bom;
+        case ByteEncoding::kUtf16LeWithBom:
+            return kUtf16LeBom;
+        case ByteEncoding::kUtf16BeWithBom:
+            return kUtf16BeBom;
+        case ByteEncoding::kUtf8:
+        case ByteEncoding::kSingleByte:
+            break;
+    }
+    return {};
+}
+
+std::optional<std::size_t> EncodingDecision::Feed(std::string_view bytes, bool atEnd) {
+    if (!started_) {
+        if (!atEnd && bytes.size() < kUtf8Bom.size())
+            return 0;  // need more to see a mark
+        started_ = true;
+        if (bytes.starts_with(kUtf16LeBom)) {
+            result_ = ByteEncoding::kUtf16LeWithBom;
+            return std::nullopt;
+        }
+        if (bytes.starts_with(kUtf16BeBom)) {
+            result_ = ByteEncoding::kUtf16BeWithBom;
+            return std::nullopt;
+        }
+        result_ = bytes.starts_with(kUtf8Bom) ? ByteEncoding::kUtf8WithBom : ByteEncoding::kUtf8;
+    }
+    const std::size_t tail = atEnd ? 0 : IncompleteUtf8Tail(bytes);
+    if (!IsValidUtf8(bytes.substr(0, bytes.size() - tail))) {
+        result_ = ByteEncoding::kSingleByte;
+        return std::nullopt;
+    }
+    if (atEnd)
+        return std::nullopt;
+    return bytes.size() - tail;
+}
+
+ByteEncoding DecideEncoding(std::string_view bytes) {
+    EncodingDecision decision;
+    decision.Feed(bytes, true);
+    return decision.Result();
+}
+
+void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out) {
+    const std::size_t units = bytes.size() / 2;
+    const std::size_t high = bigEndian ? 0 : 1;
+    out.reserve(out.size() + units);
+    for (std::size_t i = 0; i < units; ++i) {
+        const auto hi = static_cast<unsigned char>(bytes[2 * i + high]);
+        const auto lo = static_cast<unsigned char>(bytes[2 * i + 1 - high]);
+        out += static_cast<char16_t>(lo | hi << 8);
+    }
+}
+
+void AppendBytesFromUtf16(std::u16string_view units, bool bigEndian, std::string& out) {
+    out.reserve(out.size() + 2 * units.size());
+    for (char16_t c : units) {
+        const auto hi = static_cast<char>(c >> 8);
+        const auto lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+}
+
+}  // namespace morv

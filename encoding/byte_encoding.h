@@ -1,0 +1,56 @@
+// How a file's bytes encode its text: the one decision shared by Morv.ini and transcripts.
+//
+// A byte-order mark decides first (UTF-8, UTF-16 little- or big-endian); otherwise bytes that
+// are well-formed UTF-8 (which includes plain ASCII and an empty file) are UTF-8, and anything
+// else is text in some single-byte code page, which each reader names for itself (Morv.ini:
+// always Windows-1251). A UTF-8 mark followed by bytes that are not UTF-8 counts as single-byte
+// text too, mark and all, so that no byte is lost.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+enum class ByteEncoding {
+    kUtf8,
+    kUtf8WithBom,
+    kUtf16LeWithBom,
+    kUtf16BeWithBom,
+    kSingleByte,
+};
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+inline constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+inline constexpr std::string_view kUtf16BeBom = "\xFE\xFF";
+
+// The byte-order mark that starts a text in `encoding` (empty for none).
+std::string_view ByteOrderMark(ByteEncoding encoding);
+
+// The decision made on a file read piece by piece, so that memory stays small however big the
+// file is. Feed it the bytes it has not consumed yet followed by the next piece (atEnd once the
+// file has ended); it answers how many bytes it consumed, or nullopt once it has decided (it
+// decides at the latest when fed atEnd).
+class EncodingDecision {
+public:
+    std::optional<std::size_t> Feed(std::string_view bytes, bool atEnd);
+    ByteEncoding Result() const { return result_; }
+
+private:
+    bool started_ = false;
+    ByteEncoding result_ = ByteEncoding::kUtf8;
+};
+
+// The same decision over all of a file's bytes at once.
+ByteEncoding DecideEncoding(std::string_view bytes);
+
+// UTF-16 code units from their bytes, two per unit in the given order; a dangling last byte is
+// no unit (the caller decides what to do with it).
+void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out);
+
+// The bytes of UTF-16 code units in the given order.
+void AppendBytesFromUtf16(std::u16string_view units, bool bigEndian, std::string& out);
+
+}  // namespace morv

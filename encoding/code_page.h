@@ -1,0 +1,33 @@
+// The single-byte Cyrillic code pages in which Russian plain text was written before Unicode.
+//
+// Each page keeps ASCII as it is and gives every one of the bytes 0x80..0xFF a character (a byte
+// the page leaves unassigned stands for the Latin-1 character of the same number, as 0x98 does
+// in Windows-1251), so decoding any bytes and encoding the result again gives back the same
+// bytes. Windows-1251 comes from windows_1251.h; the other pages from the C library's iconv.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace morv {
+
+enum class CodePage {
+    kWindows1251,
+    kKoi8R,
+    kIbm866,  // the DOS code page
+    kIso8859_5,
+    kMacCyrillic,
+};
+
+// The page called `name` ("WINDOWS-1251", "KOI8-R", "IBM866", "ISO-8859-5", "MAC-CYRILLIC", as
+// an encoding detector names them; letter case ignored), if it is one of these.
+std::optional<CodePage> CodePageNamed(std::string_view name);
+
+void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out);
+
+// Appends the bytes of `text` in `page`; false, with `out` unchanged, when some unit has no byte
+// in the page.
+bool AppendCodePageFromUtf16(CodePage page, std::u16string_view text, std::string& out);
+
+}  // namespace morv
