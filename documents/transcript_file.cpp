@@ -1,75 +1,264 @@
 #include "documents/transcript_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include "documents/body_text.h"
+#include "documents/odt_writer.h"
+#include "documents/plain_text.h"
+#include "documents/read_messages.h"
+#include "documents/zip_archive.h"
 
 namespace morv {
 namespace {
 
-QString Paragraphs(QString text, LineEnding* seen) {
-    if (text.contains(QStringLiteral("\r\n"))) {
-        *seen = LineEnding::CrLf;
-    } else if (text.contains(u'\r')) {
-        *seen = LineEnding::Cr;
-    } else {
-        *seen = LineEnding::Lf;
-    }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
+constexpr qint64 kSmallPartLimit = 1 << 20;  // a package's mimetype, manifest or relationships
+
+QString FileNameOf(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
 }
 
-}  // namespace
-
-// First cut: UTF-8 plain text only. The other formats and encodings come with the reader.
-TranscriptReading ReadTranscript(const QString& path) {
+TranscriptReading Failure(QString message) {
     TranscriptReading reading;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        reading.error = QStringLiteral("Не удалось открыть файл «%1»: %2")
-                            .arg(QFileInfo(path).fileName(), file.errorString());
-        return reading;
-    }
-    QByteArray bytes = file.readAll();
-    Transcript transcript;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        bytes.remove(0, 3);
-        transcript.layout.encoding = TextEncoding::Utf8WithBom;
-    }
-    transcript.text = Paragraphs(QString::fromUtf8(bytes), &transcript.layout.lineEnding);
-    reading.transcript = std::move(transcript);
+    reading.error = std::move(message);
     return reading;
 }
 
-bool CanStoreIn(const QString&, TextEncoding) {
-    return true;
+TranscriptReading Success(QString text, TranscriptFormat format, TextLayout layout = {}) {
+    TranscriptReading reading;
+    reading.transcript = Transcript{std::move(text), format, layout};
+    return reading;
 }
 
-QString SaveTranscriptText(const QString& path, const QString& paneText, TextLayout layout) {
-    QString text = paneText;
-    if (layout.lineEnding != LineEnding::CrLf) {
-        text.replace(QStringLiteral("\r\n"), layout.lineEnding == LineEnding::Lf
-                                                 ? QStringLiteral("\n")
-                                                 : QStringLiteral("\r"));
+TranscriptReading FromBody(const QString& name, const QString& part, const BodyText& body,
+                           TranscriptFormat format) {
+    switch (body.status) {
+        case BodyTextStatus::kRead:
+            break;
+        case BodyTextStatus::kMalformed:
+            return Failure(MalformedXmlMessage(name, part, body.line, body.column));
+        case BodyTextStatus::kNotText:
+            return Failure(OtherArchiveMessage(name));
     }
-    QByteArray bytes = text.toUtf8();
-    if (layout.encoding == TextEncoding::Utf8WithBom) {
-        bytes.prepend("\xEF\xBB\xBF");
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        return QStringLiteral("Не удалось сохранить файл «%1»: %2")
-            .arg(QFileInfo(path).fileName(), file.errorString());
+    return Success(body.text, format);
+}
+
+// The failure to report when a part could not be read; empty when it was.
+QString PartFailure(const QString& name, const char* part, ZipReadStatus status) {
+    switch (status) {
+        case ZipReadStatus::kRead:
+            break;
+        case ZipReadStatus::kMissing:
+            return MissingPartMessage(name, QString::fromUtf8(part));
+        case ZipReadStatus::kTooBig:
+            return TooBigUnpackedMessage(name);
+        case ZipReadStatus::kDamaged:
+            return DamagedArchiveMessage(name);
     }
     return {};
 }
 
-QString SaveTranscriptOdt(const QString& path, const QString&) {
-    return QStringLiteral("Не удалось сохранить файл «%1»: формат ODT пока не поддерживается")
-        .arg(QFileInfo(path).fileName());
+TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive) {
+    const ZipEntry mimeType = archive.Read("mimetype", kSmallPartLimit);
+    if (mimeType.status == ZipReadStatus::kRead &&
+        !mimeType.bytes.trimmed().startsWith("application/vnd.oasis.opendocument.text")) {
+        return Failure(OtherArchiveMessage(name));
+    }
+    const ZipEntry manifest = archive.Read("META-INF/manifest.xml", kSmallPartLimit);
+    if (manifest.bytes.contains("encryption-data"))
+        return Failure(PasswordMessage(name));
+    const ZipEntry content = archive.Read("content.xml");
+    if (const QString failure = PartFailure(name, "content.xml", content.status);
+        !failure.isEmpty()) {
+        return Failure(failure);
+    }
+    return FromBody(name, QStringLiteral("content.xml"), ReadOdtBody(content.bytes),
+                    TranscriptFormat::Odt);
+}
+
+// Where the package's relationships put its main document; Word's usual place when they
+// do not say.
+QByteArray MainDocumentPart(const ZipArchive& archive) {
+    const ZipEntry rels = archive.Read("_rels/.rels", kSmallPartLimit);
+    QXmlStreamReader xml(rels.bytes);
+    while (xml.readNextStartElement() || (!xml.atEnd() && !xml.hasError())) {
+        if (!xml.isStartElement() || xml.name() != u"Relationship")
+            continue;
+        const QXmlStreamAttributes attributes = xml.attributes();
+        if (attributes.value(QStringLiteral("Type")).endsWith(u"/officeDocument")) {
+            QString target = attributes.value(QStringLiteral("Target")).toString();
+            while (target.startsWith(u'/'))
+                target.remove(0, 1);
+            if (!target.isEmpty())
+                return target.toUtf8();
+        }
+    }
+    return QByteArrayLiteral("word/document.xml");
+}
+
+TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive) {
+    const QByteArray part = MainDocumentPart(archive);
+    const ZipEntry document = archive.Read(part.constData());
+    if (const QString failure = PartFailure(name, part.constData(), document.status);
+        !failure.isEmpty()) {
+        return Failure(failure);
+    }
+    return FromBody(name, QString::fromUtf8(part), ReadDocxBody(document.bytes),
+                    TranscriptFormat::Docx);
+}
+
+TranscriptReading ReadPackage(const QString& name, const QByteArray& bytes) {
+    const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
+    if (!archive)
+        return Failure(DamagedArchiveMessage(name));
+    if (archive->Has("mimetype") || archive->Has("content.xml"))
+        return ReadOdt(name, *archive);
+    if (archive->Has("[Content_Types].xml") || archive->Has("_rels/.rels"))
+        return ReadDocx(name, *archive);
+    return Failure(OtherArchiveMessage(name));
+}
+
+// A flat OpenDocument file (.fodt) is one XML file; it says so near its start.
+bool LooksLikeFlatOdt(const QByteArray& bytes) {
+    const QByteArray head = bytes.left(4096);
+    return head.contains("<office:document") &&
+           head.contains("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+}
+
+QString SaveFailure(const QString& path, const QString& why) {
+    return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
+}
+
+// Why a save to `path` failed, in the user's words where the reason is a common one.
+QString SaveFailureReason(const QString& path, const QSaveFile& file) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isWritable())
+        return QStringLiteral("файл доступен только для чтения");
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("папки «%1» нет").arg(QDir::toNativeSeparators(folder.filePath()));
+    if (!folder.isWritable()) {
+        return QStringLiteral("нет прав на запись в папку «%1»")
+            .arg(QDir::toNativeSeparators(folder.filePath()));
+    }
+    return file.errorString();
+}
+
+QString WriteAtomically(const QString& path, const QByteArray& bytes) {
+    if (QFileInfo(path).isDir())
+        return SaveFailure(path, QStringLiteral("это папка"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return SaveFailure(path, SaveFailureReason(path, file));
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return SaveFailure(path, SaveFailureReason(path, file));
+    return {};
+}
+
+// The first character of `paneText` that `encoding` cannot store, for the message.
+QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
+    for (qsizetype i = 0; i < paneText.size(); ++i) {
+        const QString c = paneText.mid(i, 1);
+        if (!EncodePlainText(c, {encoding, LineEnding::CrLf}))
+            return c;
+    }
+    return {};
+}
+
+}  // namespace
+
+TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return Failure(EmptyFileMessage(fileName));
+    if (LooksLikeZip(bytes))
+        return ReadPackage(fileName, bytes);
+    if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))  // the container of Word 97
+        return Failure(LegacyWordMessage(fileName));
+    if (bytes.startsWith("{\\rtf"))
+        return Failure(RtfMessage(fileName));
+    if (bytes.startsWith("%PDF-"))
+        return Failure(PdfMessage(fileName));
+    if (LooksLikeFlatOdt(bytes)) {
+        return FromBody(fileName, fileName, ReadOdtBody(bytes), TranscriptFormat::Odt);
+    }
+    DecodedText decoded = DecodePlainText(bytes);
+    // Text has no NUL (UTF-16 text has none once decoded); pictures and programs have plenty.
+    if (decoded.text.contains(QChar(0)))
+        return Failure(BinaryMessage(fileName));
+    return Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
+}
+
+TranscriptReading ReadTranscript(const QString& path) {
+    const QFileInfo info(path);
+    const QString name = FileNameOf(path);
+    if (!info.exists())
+        return Failure(NotFoundMessage(name));
+    if (info.isDir())
+        return Failure(FolderMessage(name));
+    if (!info.isFile())
+        return Failure(NotRegularFileMessage(name));  // a pipe or device would never end
+    if (info.size() > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return Failure(UnreadableMessage(
+            name, info.isReadable() ? file.errorString() : QStringLiteral("нет прав на чтение")));
+    }
+    const QByteArray bytes = file.read(kUnpackedLimit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return Failure(UnreadableMessage(name, file.errorString()));
+    if (bytes.size() > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    return ReadTranscriptBytes(name, bytes);
+}
+
+QString EncodingName(TextEncoding encoding) {
+    switch (encoding) {
+        case TextEncoding::Utf8:
+            return QStringLiteral("UTF-8");
+        case TextEncoding::Utf8WithBom:
+            return QStringLiteral("UTF-8 (BOM)");
+        case TextEncoding::Utf16LE:
+            return QStringLiteral("UTF-16LE");
+        case TextEncoding::Utf16BE:
+            return QStringLiteral("UTF-16BE");
+        case TextEncoding::Windows1251:
+            return QStringLiteral("Windows-1251");
+        case TextEncoding::Koi8R:
+            return QStringLiteral("KOI8-R");
+        case TextEncoding::Ibm866:
+            return QStringLiteral("DOS (CP866)");
+        case TextEncoding::Iso8859_5:
+            return QStringLiteral("ISO-8859-5");
+        case TextEncoding::MacCyrillic:
+            return QStringLiteral("Mac Cyrillic");
+    }
+    return {};
+}
+
+bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
+    return EncodePlainText(paneText, {encoding, LineEnding::CrLf}).has_value();
+}
+
+QString SaveTranscriptText(const QString& path, const QString& paneText, TextLayout layout) {
+    const std::optional<QByteArray> bytes = EncodePlainText(paneText, layout);
+    if (!bytes) {
+        return SaveFailure(path, QStringLiteral("в кодировке %1 нет знака «%2»")
+                                     .arg(EncodingName(layout.encoding),
+                                          FirstUnstorable(paneText, layout.encoding)));
+    }
+    return WriteAtomically(path, *bytes);
+}
+
+QString SaveTranscriptOdt(const QString& path, const QString& paneText) {
+    const QByteArray bytes = OdtPackage(paneText);
+    if (bytes.isEmpty())
+        return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
+    return WriteAtomically(path, bytes);
 }
 
 }  // namespace morv

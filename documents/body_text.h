@@ -1,0 +1,32 @@
+// The body text of a word-processor document's XML, paragraph by paragraph, as the source pane
+// takes it: paragraphs joined by CR LF, a line break inside a paragraph as U+2028, a tab as a
+// tab. Table cells give a paragraph each; text in frames, drawings, footnotes and comments is
+// left out; of tracked changes, insertions are kept and deletions left out.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace morv {
+
+enum class BodyTextStatus {
+    kRead,
+    kMalformed,  // not well-formed XML: line and column say where
+    kNotText,    // well-formed, but its root is not the word processor's document
+};
+
+struct BodyText {
+    BodyTextStatus status = BodyTextStatus::kRead;
+    QString text;
+    qint64 line = 0;
+    qint64 column = 0;
+};
+
+// word/document.xml (or wherever the package puts the main part) of a .docx; both the usual
+// and the strict WordprocessingML namespaces.
+BodyText ReadDocxBody(const QByteArray& documentXml);
+
+// content.xml of an .odt (or a whole flat .fodt document).
+BodyText ReadOdtBody(const QByteArray& contentXml);
+
+}  // namespace morv

@@ -1,0 +1,29 @@
+// What the user is told when a file cannot be opened as a transcript: one sentence naming the
+// file and what is wrong, and where it helps, what to do.
+#pragma once
+
+#include <QString>
+
+namespace morv {
+
+// The formats Morv reads, as one sentence for the end of a message.
+QString FormatsReadSentence();
+
+QString NotFoundMessage(const QString& name);
+QString FolderMessage(const QString& name);
+QString NotRegularFileMessage(const QString& name);
+QString UnreadableMessage(const QString& name, const QString& why);
+QString EmptyFileMessage(const QString& name);
+QString TooBigFileMessage(const QString& name);
+QString TooBigUnpackedMessage(const QString& name);
+QString DamagedArchiveMessage(const QString& name);
+QString MissingPartMessage(const QString& name, const QString& part);
+QString MalformedXmlMessage(const QString& name, const QString& part, qint64 line, qint64 column);
+QString PasswordMessage(const QString& name);
+QString OtherArchiveMessage(const QString& name);
+QString LegacyWordMessage(const QString& name);
+QString RtfMessage(const QString& name);
+QString PdfMessage(const QString& name);
+QString BinaryMessage(const QString& name);
+
+}  // namespace morv

@@ -1,0 +1,143 @@
+#include "documents/zip_archive.h"
+
+#include <zip.h>
+
+#include <vector>
+
+namespace morv {
+namespace {
+
+zip_t* Archive(void* archive) {
+    return static_cast<zip_t*>(archive);
+}
+
+}  // namespace
+
+bool LooksLikeZip(const QByteArray& bytes) {
+    return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
+}
+
+std::unique_ptr<ZipArchive> ZipArchive::Open(const QByteArray& bytes) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(
+        bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0, &error);
+    if (!source) {
+        zip_error_fini(&error);
+        return nullptr;
+    }
+    zip_t* archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+    zip_error_fini(&error);
+    if (!archive) {
+        zip_source_free(source);
+        return nullptr;
+    }
+    return std::unique_ptr<ZipArchive>(new ZipArchive(archive));
+}
+
+ZipArchive::~ZipArchive() {
+    zip_discard(Archive(archive_));
+}
+
+bool ZipArchive::Has(const char* name) const {
+    return zip_name_locate(Archive(archive_), name, 0) >= 0;
+}
+
+ZipEntry ZipArchive::Read(const char* name, qint64 limit) const {
+    ZipEntry entry;
+    zip_t* archive = Archive(archive_);
+    const zip_int64_t index = zip_name_locate(archive, name, 0);
+    if (index < 0)
+        return entry;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
+        entry.status = ZipReadStatus::kDamaged;
+        return entry;
+    }
+    // The stated size may lie, so the reading below stops at the limit as well.
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limit)) {
+        entry.status = ZipReadStatus::kTooBig;
+        return entry;
+    }
+    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
+    if (!file) {
+        entry.status = ZipReadStatus::kDamaged;
+        return entry;
+    }
+    if (stat.valid & ZIP_STAT_SIZE)
+        entry.bytes.reserve(static_cast<qsizetype>(stat.size));
+    std::vector<char> piece(1 << 16);
+    entry.status = ZipReadStatus::kRead;
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, piece.data(), piece.size());
+        if (got < 0) {
+            entry.status = ZipReadStatus::kDamaged;
+            break;
+        }
+        if (got == 0)
+            break;
+        if (entry.bytes.size() + got > limit) {
+            entry.status = ZipReadStatus::kTooBig;
+            break;
+        }
+        entry.bytes.append(piece.data(), static_cast<qsizetype>(got));
+    }
+    zip_fclose(file);
+    if (entry.status != ZipReadStatus::kRead)
+        entry.bytes.clear();
+    return entry;
+}
+
+QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
+    zip_error_fini(&error);
+    if (!buffer)
+        return {};
+    zip_source_keep(buffer);  // the archive's bytes are read from it after zip_close
+    zip_error_init(&error);
+    zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
+    zip_error_fini(&error);
+    bool ok = archive != nullptr;
+    for (const NewZipEntry& e : entries) {
+        if (!ok)
+            break;
+        zip_source_t* data = zip_source_buffer(archive, e.bytes.constData(),
+                                               static_cast<zip_uint64_t>(e.bytes.size()), 0);
+        const zip_int64_t index = data ? zip_file_add(archive, e.name, data, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
+            zip_source_free(data);
+            ok = false;
+        } else if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                            e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) != 0) {
+            ok = false;
+        }
+    }
+    if (archive) {
+        if (!ok) {
+            zip_discard(archive);
+        } else if (zip_close(archive) != 0) {
+            zip_discard(archive);
+            ok = false;
+        }
+    }
+    QByteArray bytes;
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (ok && zip_source_open(buffer) == 0) {
+        if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
+            bytes.resize(static_cast<qsizetype>(stat.size));
+            if (zip_source_read(buffer, bytes.data(), stat.size) !=
+                static_cast<zip_int64_t>(stat.size)) {
+                bytes.clear();
+            }
+        }
+        zip_source_close(buffer);
+    }
+    zip_source_free(buffer);
+    return bytes;
+}
+
+}  // namespace morv

@@ -1,0 +1,54 @@
+// A zip archive held in memory, as .docx and .odt files are: its entries read with a limit on
+// how big an entry may grow when unpacked, so that a small hostile file cannot exhaust memory.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+
+namespace morv {
+
+inline constexpr qint64 kUnpackedLimit = qint64{512} << 20;  // 512 MB
+
+// Whether the bytes begin like a zip archive (a local file header or an empty archive).
+bool LooksLikeZip(const QByteArray& bytes);
+
+enum class ZipReadStatus {
+    kRead,
+    kMissing,  // no entry of that name
+    kTooBig,   // more than the limit once unpacked
+    kDamaged,  // the compressed data or its checksum is wrong, or the entry is encrypted
+};
+
+struct ZipEntry {
+    ZipReadStatus status = ZipReadStatus::kMissing;
+    QByteArray bytes;
+};
+
+class ZipArchive {
+public:
+    // nullptr when the bytes are no readable zip archive (truncated, corrupt). The archive
+    // reads from `bytes`, which must outlive it.
+    static std::unique_ptr<ZipArchive> Open(const QByteArray& bytes);
+    ~ZipArchive();
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+
+    bool Has(const char* name) const;
+    ZipEntry Read(const char* name, qint64 limit = kUnpackedLimit) const;
+
+private:
+    explicit ZipArchive(void* archive) : archive_(archive) {}
+    void* archive_;  // zip_t
+};
+
+// A zip archive with the given entries in order, each deflated unless `stored`; empty on
+// failure. The ODF writer needs its first entry stored.
+struct NewZipEntry {
+    const char* name;
+    QByteArray bytes;
+    bool stored = false;
+};
+QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries);
+
+}  // namespace morv

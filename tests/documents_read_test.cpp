@@ -1,0 +1,191 @@
+// Reading transcripts from the files a word processor and a text editor really write, and from
+// every kind of file that is not one.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cctype>
+#include <filesystem>
+
+#include "documents/transcript_file.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+// What the word processor's fixture holds, as the pane gets it: the footnote, the comment, the
+// header and the tracked deletion left out, the tracked insertion kept, the table's cells a
+// paragraph each, the line break within a paragraph as U+2028.
+const QString kInterview = QStringLiteral(
+    "Интервью № 1\r\n"
+    "И: «Здравствуйте!» — сказал он – и “ушёл”.\r\n"
+    "Р:\tОтвет с табуляцией\u2028и переносом строки.\r\n"
+    "Три  пробела, 10\u00A0000 рублей, из\u2011за.\r\n"
+    "Текст со вставкой и правкой.\r\n"
+    "Сноска и комментарий.\r\n"
+    "Первый пункт\r\n"
+    "Второй пункт\r\n"
+    "А1\r\n"
+    "Б1\r\n"
+    "Б1, второй абзац\r\n"
+    "А2\r\n"
+    "Б2\r\n"
+    "\r\n"
+    "Конец.");
+
+const QString kMarks = QStringLiteral("И: «Здравствуйте!» — сказал он – и “ушёл”.\r\nР: Да.\r\n");
+const QString kRussian = QStringLiteral(
+    "Интервьюер: Расскажите, пожалуйста, как вы начали работать на заводе.\r\n"
+    "Респондент: Сразу после школы, в семьдесят девятом году, меня взяли учеником.\r\n"
+    "Интервьюер: Что было самым трудным в первые месяцы?\r\n"
+    "Респондент: Ранние смены и холод в цехе зимой, особенно в январе.\r\n");
+
+struct ReadCase {
+    const char* file;
+    TranscriptFormat format;
+    TextEncoding encoding;
+    LineEnding lineEnding;
+    QString text;
+};
+
+class ReadTranscriptFile : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTranscriptFile, GivesThePaneTextAndHowTheFileStoredIt) {
+    const ReadCase& c = GetParam();
+    const TranscriptReading reading = ReadTranscript(test::DocumentFixture(c.file));
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.error, QString());
+    const Transcript& t = *reading.transcript;
+    EXPECT_EQ(t.text, c.text);
+    EXPECT_EQ(t.format, c.format);
+    EXPECT_EQ(t.layout.encoding, c.encoding);
+    EXPECT_EQ(t.layout.lineEnding, c.lineEnding);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, ReadTranscriptFile,
+    testing::Values(ReadCase{"interview.docx", TranscriptFormat::Docx, TextEncoding::Utf8,
+                             LineEnding::CrLf, kInterview},
+                    ReadCase{"interview.odt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kInterview},
+                    ReadCase{"interview.fodt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kInterview},
+                    ReadCase{"utf8_lf.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
+                             LineEnding::Lf, kMarks},
+                    ReadCase{"utf8_cr.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
+                             LineEnding::Cr, kMarks},
+                    ReadCase{"utf8_bom_crlf.txt", TranscriptFormat::PlainText,
+                             TextEncoding::Utf8WithBom, LineEnding::CrLf, kMarks},
+                    ReadCase{"utf16le_crlf.txt", TranscriptFormat::PlainText, TextEncoding::Utf16LE,
+                             LineEnding::CrLf, kMarks},
+                    ReadCase{"utf16be_lf.txt", TranscriptFormat::PlainText, TextEncoding::Utf16BE,
+                             LineEnding::Lf, kMarks},
+                    ReadCase{"windows1251_crlf.txt", TranscriptFormat::PlainText,
+                             TextEncoding::Windows1251, LineEnding::CrLf, kMarks + kRussian},
+                    ReadCase{"koi8r_lf.txt", TranscriptFormat::PlainText, TextEncoding::Koi8R,
+                             LineEnding::Lf, kRussian},
+                    ReadCase{"cp866_crlf.txt", TranscriptFormat::PlainText, TextEncoding::Ibm866,
+                             LineEnding::CrLf, kRussian}),
+    [](const testing::TestParamInfo<ReadCase>& info) {
+        std::string name = info.param.file;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
+struct RefusedCase {
+    const char* file;
+    const char* says;  // a part of the message that tells what is wrong
+};
+
+class RefuseFile : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefuseFile, NamesTheFileAndSaysWhy) {
+    const RefusedCase& c = GetParam();
+    const TranscriptReading reading = ReadTranscript(test::DocumentFixture(c.file));
+    EXPECT_FALSE(reading.ok());
+    EXPECT_TRUE(reading.error.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(c.file))))
+        << reading.error.toStdString();
+    EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.says))) << reading.error.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BadFiles, RefuseFile,
+    testing::Values(RefusedCase{"interview.doc", "Сохраните его в Word или LibreOffice как .docx"},
+                    RefusedCase{"interview.rtf", "RTF"}, RefusedCase{"picture.png", "не текст"},
+                    RefusedCase{"binary.bin", "не текст"},
+                    RefusedCase{"other.zip", "не текстовый документ"},
+                    RefusedCase{"empty.txt", "пуст"}, RefusedCase{"truncated.docx", "повреждён"},
+                    RefusedCase{"corrupt.docx", "повреждён"},
+                    RefusedCase{"no_document.docx", "нет текста документа (word/document.xml)"},
+                    RefusedCase{"malformed.docx", "(word/document.xml) испорчен (строка 1"},
+                    RefusedCase{"malformed.odt", "(content.xml) испорчен"},
+                    RefusedCase{"bomb.docx", "512 МБ"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) {
+        std::string name = info.param.file;
+        for (char& ch : name) {
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        }
+        return name;
+    });
+
+TEST(RefuseFile, FormatsReadAreNamedForWhatIsNoTranscript) {
+    for (const char* file : {"interview.doc", "interview.rtf", "picture.png", "other.zip"}) {
+        const QString error = ReadTranscript(test::DocumentFixture(file)).error;
+        EXPECT_TRUE(error.contains(u".txt") && error.contains(u".docx") && error.contains(u".odt"))
+            << error.toStdString();
+    }
+}
+
+TEST(RefuseFile, MissingFolderAndUnreadable) {
+    test::TemporaryDirectory dir;
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "nothing.txt")).error.contains(u"не найден"));
+    std::filesystem::create_directory(dir / "folder.txt");
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "folder.txt")).error.contains(u"папка"));
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "root reads every file";
+    test::WriteBytes(dir / "locked.txt", "text");
+    std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
+    const QString error = ReadTranscript(test::PathIn(dir, "locked.txt")).error;
+    EXPECT_TRUE(error.contains(u"«locked.txt»") && error.contains(u"нет прав на чтение"))
+        << error.toStdString();
+}
+
+TEST(RefuseFile, AFifoIsNotWaitedOn) {
+    test::TemporaryDirectory dir;
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "pipe")).error.contains(u"не обычный файл"));
+}
+
+// The format is in the bytes, not in the name: a .docx saved under .txt is still a document,
+// and text named .docx is still text.
+TEST(ReadTranscriptFile, TellsTheFormatByContents) {
+    test::TemporaryDirectory dir;
+    std::filesystem::copy_file(test::TestDataDirectory() / "documents" / "interview.docx",
+                               dir / "renamed.txt");
+    const TranscriptReading docx = ReadTranscript(test::PathIn(dir, "renamed.txt"));
+    ASSERT_TRUE(docx.ok());
+    EXPECT_EQ(docx.transcript->format, TranscriptFormat::Docx);
+    EXPECT_EQ(docx.transcript->text, kInterview);
+
+    test::WriteBytes(dir / "text.docx", "просто текст");
+    const TranscriptReading text = ReadTranscript(test::PathIn(dir, "text.docx"));
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text.transcript->text, QStringLiteral("просто текст"));
+}
+
+// Mixed line ends all become the pane's paragraphs; the first one is what a save writes.
+TEST(ReadTranscriptFile, MixedLineEndsRememberTheFirst) {
+    const TranscriptReading reading =
+        ReadTranscriptBytes(QStringLiteral("mixed.txt"), QByteArray("a\nb\r\nc\rd\xE2\x80\xA9"
+                                                                    "e"));
+    ASSERT_TRUE(reading.ok());
+    EXPECT_EQ(reading.transcript->text, QStringLiteral("a\r\nb\r\nc\r\nd\r\ne"));
+    EXPECT_EQ(reading.transcript->layout.lineEnding, LineEnding::Lf);
+}
+
+}  // namespace
+}  // namespace morv
