@@ -1,7 +1,8 @@
 # Sourced by run.sh and test.sh: the Debian 12 packages Morv needs, and a function that
 # installs the missing ones (as root) or says exactly what to run (as anyone else).
 
-MORV_BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-dejavu-core)
+MORV_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev fonts-dejavu-core
+                     libzip-dev libuchardet-dev)
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream
                     xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file)
