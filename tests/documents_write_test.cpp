@@ -1,0 +1,140 @@
+// Writing the pane's text back: plain text in the file's own encoding and line ends, and
+// OpenDocument; both read back to the same text, and a save that cannot be done says why and
+// leaves the old file as it was.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "documents/transcript_file.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+class SaveTextFixture : public testing::TestWithParam<const char*> {};
+
+// A text file opened and saved unchanged is the same file, byte for byte.
+TEST_P(SaveTextFixture, GivesBackTheSameBytes) {
+    const std::filesystem::path source = test::TestDataDirectory() / "documents" / GetParam();
+    const TranscriptReading reading = ReadTranscript(QString::fromStdString(source.string()));
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    test::TemporaryDirectory dir;
+    const QString copy = test::PathIn(dir, GetParam());
+    EXPECT_EQ(SaveTranscriptText(copy, reading.transcript->text, reading.transcript->layout),
+              QString());
+    EXPECT_EQ(test::ReadBytes(dir / GetParam()), test::ReadBytes(source));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEncoding, SaveTextFixture,
+                         testing::Values("utf8_lf.txt", "utf8_cr.txt", "utf8_bom_crlf.txt",
+                                         "utf16le_crlf.txt", "utf16be_lf.txt",
+                                         "windows1251_crlf.txt", "koi8r_lf.txt", "cp866_crlf.txt"));
+
+TEST(SaveText, EveryLineBreakBecomesTheFilesLineEnd) {
+    test::TemporaryDirectory dir;
+    const QString text = QStringLiteral("а\r\nб\u2028в\u2029г\nд\rе");
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), text,
+                                 {TextEncoding::Windows1251, LineEnding::Lf}),
+              QString());
+    EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "\xE0\n\xE1\n\xE2\n\xE3\n\xE4\n\xE5");
+}
+
+TEST(SaveText, CanStoreInKnowsEachCodePage) {
+    const QString quotes = QStringLiteral("«Да» — сказал он\u2028ещё");
+    EXPECT_TRUE(CanStoreIn(quotes, TextEncoding::Utf8));
+    EXPECT_TRUE(CanStoreIn(quotes, TextEncoding::Utf16BE));
+    EXPECT_TRUE(CanStoreIn(quotes, TextEncoding::Windows1251));
+    EXPECT_FALSE(CanStoreIn(quotes, TextEncoding::Koi8R));  // no «» nor — in KOI8-R
+    EXPECT_FALSE(CanStoreIn(quotes, TextEncoding::Ibm866));
+    EXPECT_TRUE(CanStoreIn(QStringLiteral("Да, сказал он"), TextEncoding::Koi8R));
+    EXPECT_FALSE(CanStoreIn(QStringLiteral("日本"), TextEncoding::Windows1251));
+}
+
+TEST(SaveText, AnUnstorableCharacterSaysSoAndKeepsTheFile) {
+    test::TemporaryDirectory dir;
+    test::WriteBytes(dir / "old.txt", "old");
+    const QString error = SaveTranscriptText(test::PathIn(dir, "old.txt"), QStringLiteral("x 日"),
+                                             {TextEncoding::Windows1251, LineEnding::CrLf});
+    EXPECT_TRUE(error.contains(u"«old.txt»") && error.contains(u"Windows-1251") &&
+                error.contains(u"«日»"))
+        << error.toStdString();
+    EXPECT_EQ(test::ReadBytes(dir / "old.txt"), "old");
+}
+
+TEST(SaveText, KeepsTheFilesPermissions) {
+    test::TemporaryDirectory dir;
+    test::WriteBytes(dir / "t.txt", "old");
+    ASSERT_EQ(::chmod((dir / "t.txt").c_str(), 0640), 0);
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), QStringLiteral("new"), {}), QString());
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "t.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "new");
+}
+
+TEST(SaveText, AFailedSaveSaysWhy) {
+    test::TemporaryDirectory dir;
+    std::filesystem::create_directory(dir / "folder");
+    const QString toFolder = SaveTranscriptText(test::PathIn(dir, "folder"), u"x"_qs, {});
+    EXPECT_TRUE(toFolder.contains(u"«folder»") && toFolder.contains(u"папка"))
+        << toFolder.toStdString();
+    const QString nowhere = SaveTranscriptOdt(test::PathIn(dir, "no/such.odt"), u"x"_qs);
+    EXPECT_TRUE(nowhere.contains(u"«such.odt»") && nowhere.contains(u"нет"))
+        << nowhere.toStdString();
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "root writes everywhere";
+    test::WriteBytes(dir / "locked.txt", "old");
+    std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::owner_read);
+    const QString locked = SaveTranscriptText(test::PathIn(dir, "locked.txt"), u"new"_qs, {});
+    EXPECT_TRUE(locked.contains(u"только для чтения")) << locked.toStdString();
+    EXPECT_EQ(test::ReadBytes(dir / "locked.txt"), "old");
+}
+
+// What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
+// empty paragraphs, XML's own characters, and a last empty line.
+TEST(SaveOdt, ReadsBackTheSameText) {
+    const QString texts[] = {
+        QString(),
+        QStringLiteral("одна строка"),
+        QStringLiteral("  в начале, в  середине и в конце  \r\n\r\n\t после табуляции\r\n"),
+        QStringLiteral("И: «<b> & “ушёл”» —\u2028Р:\tда \u2028 нет\r\nКонец.\r\n"),
+        QStringLiteral("10\u00A0000, из\u2011за, 😀"),
+    };
+    test::TemporaryDirectory dir;
+    for (const QString& text : texts) {
+        const QString path = test::PathIn(dir, "t.odt");
+        ASSERT_EQ(SaveTranscriptOdt(path, text), QString());
+        const TranscriptReading reading = ReadTranscript(path);
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        EXPECT_EQ(reading.transcript->format, TranscriptFormat::Odt);
+        EXPECT_EQ(reading.transcript->text, text);
+    }
+}
+
+TEST(SaveOdt, TheWordProcessorsDocumentSurvivesASaveAsOdt) {
+    const TranscriptReading docx = ReadTranscript(test::DocumentFixture("interview.docx"));
+    ASSERT_TRUE(docx.ok());
+    test::TemporaryDirectory dir;
+    ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "copy.odt"), docx.transcript->text), QString());
+    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "copy.odt")).transcript->text,
+              docx.transcript->text);
+}
+
+// How a reader tells an OpenDocument file: its first entry is "mimetype", stored uncompressed,
+// so that the media type stands at a fixed place in the file.
+TEST(SaveOdt, StartsWithItsMediaTypeStored) {
+    test::TemporaryDirectory dir;
+    ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"x"_qs), QString());
+    const std::string bytes = test::ReadBytes(dir / "t.odt");
+    ASSERT_GT(bytes.size(), 38u + 39u);
+    EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");
+    EXPECT_EQ(bytes.substr(8, 2), std::string("\0\0", 2));  // compression method: stored
+    EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+    const auto extra = static_cast<unsigned char>(bytes[28]) | bytes[29] << 8;
+    EXPECT_EQ(bytes.substr(38 + extra, 39), "application/vnd.oasis.opendocument.text");
+}
+
+}  // namespace
+}  // namespace morv
