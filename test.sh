@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; exits non-zero on any failure.
-# The Debian package is built and checked with lintian, the INI reader is fuzzed for a minute,
-# and a second build runs the tests of the code without widgets under ASan and UBSan.
+# The Debian package is built and checked with lintian, the INI reader and the transcript
+# readers are fuzzed for half a minute each, and a second build runs the tests of the code
+# without widgets under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -15,20 +16,26 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
 # user (about 25 s).
 tests/deb_check.sh build
 
-# A minute of fuzzing the Morv.ini reader and writer (clang's libFuzzer). A crashing input is
-# left in build-fuzz/ as crash-*: keep it in tests/data/ini_fuzz/, which the unit tests replay.
+# Half a minute each of fuzzing the Morv.ini reader and writer and the transcript readers
+# (clang's libFuzzer). A crashing input is left in build-fuzz/ as crash-*: keep it in
+# tests/data/ini_fuzz/ or tests/data/documents_fuzz/, which the unit tests replay.
 fuzz="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake -S . -B build-fuzz --log-level=WARNING -Wno-dev -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORV_BUILD_UI=OFF -DMORV_BUILD_FUZZ=ON \
     "-DCMAKE_CXX_FLAGS=$fuzz" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-cmake --build build-fuzz --target morv_ini_fuzz --parallel "$(nproc)" -- --no-print-directory --quiet
-mkdir -p build-fuzz/corpus
-if ! build-fuzz/tests/fuzz/morv_ini_fuzz -max_total_time=60 -artifact_prefix=build-fuzz/ \
-    build-fuzz/corpus tests/data/ini_fuzz 2>build-fuzz/fuzz.log; then
-    tail -n 40 build-fuzz/fuzz.log
-    exit 1
-fi
-echo "Fuzzed the Morv.ini reader for 60 s: no crash."
+cmake --build build-fuzz --target morv_ini_fuzz morv_document_fuzz --parallel "$(nproc)" -- \
+    --no-print-directory --quiet
+morv_fuzz() {  # target, what it reads, seed folder
+    mkdir -p "build-fuzz/corpus-$1"
+    if ! "build-fuzz/tests/fuzz/$1" -max_total_time=30 -artifact_prefix=build-fuzz/ \
+        "build-fuzz/corpus-$1" "$3" 2>"build-fuzz/$1.log"; then
+        tail -n 40 "build-fuzz/$1.log"
+        exit 1
+    fi
+    echo "Fuzzed $2 for 30 s: no crash."
+}
+morv_fuzz morv_ini_fuzz "the Morv.ini reader" tests/data/ini_fuzz
+morv_fuzz morv_document_fuzz "the transcript readers" tests/data/documents_fuzz
 
 # Last, so that CTest's summary closes the output.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"

@@ -1,0 +1,71 @@
+#include "tests/fuzz/document_exercise.h"
+
+#include "documents/body_text.h"
+#include "documents/odt_writer.h"
+#include "documents/transcript_file.h"
+
+namespace morv::fuzz {
+namespace {
+
+// The pane's text has paragraphs joined by CR LF and no other line end.
+std::string CheckPaneText(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' || text[i] == u'\u2029')
+            return "a line end other than CR LF in the text";
+        if (text[i] == u'\r') {
+            if (i + 1 == text.size() || text[i + 1] != u'\n')
+                return "a lone CR in the text";
+            ++i;
+        }
+    }
+    return {};
+}
+
+// What is written as .odt reads back the same, unless it held characters XML cannot carry.
+std::string CheckOdtRoundTrip(const QString& text) {
+    for (QChar c : text) {
+        if ((c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c.isSurrogate() ||
+            c.unicode() >= 0xFFFE) {
+            return {};
+        }
+    }
+    const BodyText back = ReadOdtBody(OdtContentXml(text));
+    if (back.status != BodyTextStatus::kRead)
+        return "the written content.xml does not read";
+    if (back.text != text)
+        return "the written content.xml reads back a different text";
+    return {};
+}
+
+}  // namespace
+
+std::string ExerciseDocumentBytes(const QByteArray& bytes) {
+    if (bytes.isEmpty())
+        return {};
+    const QByteArray input = bytes.mid(1);
+    QString text;
+    switch (static_cast<unsigned char>(bytes[0]) % 3) {
+        case 0: {
+            const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("f"), input);
+            if (reading.ok() == !reading.error.isEmpty())
+                return "a reading with both or neither of a text and an error";
+            if (!reading.ok())
+                return {};
+            text = reading.transcript->text;
+            break;
+        }
+        case 1:
+        case 2: {
+            const BodyText body = bytes[0] % 3 == 1 ? ReadDocxBody(input) : ReadOdtBody(input);
+            if (body.status != BodyTextStatus::kRead)
+                return {};
+            text = body.text;
+            break;
+        }
+    }
+    if (std::string failure = CheckPaneText(text); !failure.empty())
+        return failure;
+    return CheckOdtRoundTrip(text);
+}
+
+}  // namespace morv::fuzz
