@@ -23,8 +23,6 @@ std::optional<CodePage> CodePageOf(TextEncoding encoding) {
             return CodePage::kIbm866;
         case TextEncoding::Iso8859_5:
             return CodePage::kIso8859_5;
-        case TextEncoding::MacCyrillic:
-            return CodePage::kMacCyrillic;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8WithBom:
         case TextEncoding::Utf16LE:
@@ -44,54 +42,76 @@ TextEncoding EncodingOf(CodePage page) {
             return TextEncoding::Ibm866;
         case CodePage::kIso8859_5:
             return TextEncoding::Iso8859_5;
-        case CodePage::kMacCyrillic:
-            return TextEncoding::MacCyrillic;
     }
     return TextEncoding::Windows1251;
 }
 
-// Russian text that is not Unicode: the detector tells the code page. A page outside the
-// Cyrillic ones (a short text can look Western European to it) means Windows-1251, the one
-// a Russian Windows wrote.
+// Russian text that is not Unicode: the detector tells the code page. Windows-1251, the one a
+// Russian Windows wrote, unless the detector is sure of another Cyrillic page: KOI8-R, DOS and
+// ISO-8859-5 put the lowercase letters, most of any text, elsewhere, so it tells them apart
+// well. Mac Cyrillic differs from Windows-1251 in little but the capitals, and the detector
+// names it for plain Windows-1251 transcripts, so it is not believed; nor is a page outside the
+// Cyrillic ones (a short text can look Western European to it).
 CodePage DetectCodePage(std::string_view bytes) {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
         uchardet_new(), uchardet_delete);
-    // A megabyte is plenty to tell the pages apart and keeps a big file fast.
-    const std::string_view sample = bytes.substr(0, 1 << 20);
+    // The detector reads about 3 MB/s; 64 KB, ten pages of text, tell the pages apart.
+    const std::string_view sample = bytes.substr(0, 1 << 16);
     if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
         return CodePage::kWindows1251;
     uchardet_data_end(detector.get());
     return CodePageNamed(uchardet_get_charset(detector.get())).value_or(CodePage::kWindows1251);
 }
 
-// CR LF, lone CR, lone LF and U+2029 become CR LF; the first one seen is the layout's.
-QString JoinParagraphsByCrLf(std::u16string_view units, LineEnding* first) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(units.size() + units.size() / 16));
-    bool seen = false;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
+// CR LF, lone CR, lone LF and U+2029 become CR LF; the first one seen is the layout's. Text
+// that has CR LF alone, as most transcripts from Windows do, is left as it is.
+void JoinParagraphsByCrLf(QString& text, LineEnding* first) {
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    const std::size_t size = static_cast<std::size_t>(text.size());
+    bool seen = false, onlyCrLf = true;
+    for (std::size_t i = 0; i < size; ++i) {
         const char16_t c = units[i];
-        if (c != u'\r' && c != u'\n' && c != u'\u2029')
+        if (c > u'\r' && c != u'\u2029')
             continue;
-        text.append(QStringView(units.data() + start, static_cast<qsizetype>(i - start)));
-        text.append(u"\r\n");
-        LineEnding ending = c == u'\n' ? LineEnding::Lf : LineEnding::CrLf;
-        if (c == u'\r') {
-            if (i + 1 < units.size() && units[i + 1] == u'\n') {
-                ++i;
-            } else {
-                ending = LineEnding::Cr;
-            }
+        LineEnding ending;
+        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
+            ending = LineEnding::CrLf;
+            ++i;
+        } else if (c == u'\r') {
+            ending = LineEnding::Cr;
+        } else if (c == u'\n') {
+            ending = LineEnding::Lf;
+        } else if (c == u'\u2029') {
+            onlyCrLf = false;
+            continue;
+        } else {
+            continue;
         }
-        if (!seen && c != u'\u2029') {
+        onlyCrLf = onlyCrLf && ending == LineEnding::CrLf;
+        if (!seen) {
             *first = ending;
             seen = true;
         }
+        if (!onlyCrLf && seen)
+            break;
+    }
+    if (onlyCrLf)
+        return;
+    QString joined;
+    joined.reserve(text.size() + text.size() / 16);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = units[i];
+        if (c != u'\r' && c != u'\n' && c != u'\u2029')
+            continue;
+        joined.append(QStringView(units + start, static_cast<qsizetype>(i - start)));
+        joined.append(u"\r\n");
+        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
+            ++i;
         start = i + 1;
     }
-    text.append(QStringView(units.data() + start, static_cast<qsizetype>(units.size() - start)));
-    return text;
+    joined.append(QStringView(units + start, static_cast<qsizetype>(size - start)));
+    text = std::move(joined);
 }
 
 }  // namespace
@@ -99,34 +119,36 @@ QString JoinParagraphsByCrLf(std::u16string_view units, LineEnding* first) {
 DecodedText DecodePlainText(const QByteArray& bytes) {
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     DecodedText decoded;
-    std::u16string units;
-    const ByteEncoding byteEncoding = DecideEncoding(view);
-    const std::string_view body = view.substr(ByteOrderMark(byteEncoding).size());
+    decoded.text.resize(bytes.size());
+    std::size_t units = 0;
+    const ByteEncoding byteEncoding =
+        DecideAndDecode(view, reinterpret_cast<char16_t*>(decoded.text.data()), &units);
+    decoded.text.truncate(static_cast<qsizetype>(units));
     switch (byteEncoding) {
         case ByteEncoding::kUtf8:
+            decoded.layout.encoding = TextEncoding::Utf8;
+            break;
         case ByteEncoding::kUtf8WithBom:
-            decoded.layout.encoding = byteEncoding == ByteEncoding::kUtf8
-                                          ? TextEncoding::Utf8
-                                          : TextEncoding::Utf8WithBom;
-            AppendUtf16FromUtf8(body, units);
+            decoded.layout.encoding = TextEncoding::Utf8WithBom;
             break;
         case ByteEncoding::kUtf16LeWithBom:
-        case ByteEncoding::kUtf16BeWithBom: {
-            const bool bigEndian = byteEncoding == ByteEncoding::kUtf16BeWithBom;
-            decoded.layout.encoding = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
-            AppendUtf16FromBytes(body, bigEndian, units);
-            if (body.size() % 2 != 0)
-                units += u'\uFFFD';  // a last byte without its pair
+        case ByteEncoding::kUtf16BeWithBom:
+            decoded.layout.encoding = byteEncoding == ByteEncoding::kUtf16BeWithBom
+                                          ? TextEncoding::Utf16BE
+                                          : TextEncoding::Utf16LE;
+            if (bytes.size() % 2 != 0)
+                decoded.text += u'\uFFFD';  // a last byte without its pair
             break;
-        }
         case ByteEncoding::kSingleByte: {
             const CodePage page = DetectCodePage(view);
             decoded.layout.encoding = EncodingOf(page);
-            AppendUtf16FromCodePage(page, view, units);
+            std::u16string text;
+            AppendUtf16FromCodePage(page, view, text);
+            decoded.text = QString::fromStdU16String(text);
             break;
         }
     }
-    decoded.text = JoinParagraphsByCrLf(units, &decoded.layout.lineEnding);
+    JoinParagraphsByCrLf(decoded.text, &decoded.layout.lineEnding);
     return decoded;
 }
 

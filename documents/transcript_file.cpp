@@ -208,7 +208,7 @@ TranscriptReading ReadTranscript(const QString& path) {
         return Failure(UnreadableMessage(
             name, info.isReadable() ? file.errorString() : QStringLiteral("нет прав на чтение")));
     }
-    const QByteArray bytes = file.read(kUnpackedLimit + 1);
+    const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return Failure(UnreadableMessage(name, file.errorString()));
     if (bytes.size() > kUnpackedLimit)
@@ -234,8 +234,6 @@ QString EncodingName(TextEncoding encoding) {
             return QStringLiteral("DOS (CP866)");
         case TextEncoding::Iso8859_5:
             return QStringLiteral("ISO-8859-5");
-        case TextEncoding::MacCyrillic:
-            return QStringLiteral("Mac Cyrillic");
     }
     return {};
 }

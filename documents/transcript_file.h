@@ -34,7 +34,6 @@ enum class TextEncoding {
     Koi8R,
     Ibm866,  // DOS
     Iso8859_5,
-    MacCyrillic,
 };
 
 enum class LineEnding { CrLf, Lf, Cr };

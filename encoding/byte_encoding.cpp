@@ -50,6 +50,30 @@ ByteEncoding DecideEncoding(std::string_view bytes) {
     return decision.Result();
 }
 
+ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units) {
+    *units = 0;
+    for (const ByteEncoding utf16 :
+         {ByteEncoding::kUtf16LeWithBom, ByteEncoding::kUtf16BeWithBom}) {
+        if (!bytes.starts_with(ByteOrderMark(utf16)))
+            continue;
+        const std::string_view body = bytes.substr(2);
+        const std::size_t high = utf16 == ByteEncoding::kUtf16BeWithBom ? 0 : 1;
+        *units = body.size() / 2;
+        for (std::size_t i = 0; i < *units; ++i) {
+            out[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i + high]) << 8 |
+                                           static_cast<unsigned char>(body[2 * i + 1 - high]));
+        }
+        return utf16;
+    }
+    const bool bom = bytes.starts_with(kUtf8Bom);
+    const std::optional<std::size_t> decoded =
+        DecodeUtf8IfValid(bytes.substr(bom ? kUtf8Bom.size() : 0), out);
+    if (!decoded)
+        return ByteEncoding::kSingleByte;
+    *units = *decoded;
+    return bom ? ByteEncoding::kUtf8WithBom : ByteEncoding::kUtf8;
+}
+
 void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out) {
     const std::size_t units = bytes.size() / 2;
     const std::size_t high = bigEndian ? 0 : 1;

@@ -46,6 +46,12 @@ private:
 // The same decision over all of a file's bytes at once.
 ByteEncoding DecideEncoding(std::string_view bytes);
 
+// The same decision over a whole text in memory, decoding it on the way, which costs one pass
+// instead of two: unless the text is kSingleByte, `out` (room for bytes.size() units) receives
+// the UTF-16 text after the mark and `*units` its length (a dangling last byte of UTF-16 is no
+// unit). Single-byte text is left to the caller, who knows its code page.
+ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units);
+
 // UTF-16 code units from their bytes, two per unit in the given order; a dangling last byte is
 // no unit (the caller decides what to do with it).
 void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out);

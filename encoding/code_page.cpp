@@ -17,12 +17,11 @@ struct PageName {
     std::string_view name;  // as iconv and the detector know it
 };
 
-constexpr std::array<PageName, 5> kNames = {{
+constexpr std::array<PageName, 4> kNames = {{
     {CodePage::kWindows1251, "WINDOWS-1251"},
     {CodePage::kKoi8R, "KOI8-R"},
     {CodePage::kIbm866, "IBM866"},
     {CodePage::kIso8859_5, "ISO-8859-5"},
-    {CodePage::kMacCyrillic, "MAC-CYRILLIC"},
 }};
 
 // The characters of the bytes 0x80..0xFF, and the same sorted by character for encoding.

@@ -17,11 +17,10 @@ enum class CodePage {
     kKoi8R,
     kIbm866,  // the DOS code page
     kIso8859_5,
-    kMacCyrillic,
 };
 
-// The page called `name` ("WINDOWS-1251", "KOI8-R", "IBM866", "ISO-8859-5", "MAC-CYRILLIC", as
-// an encoding detector names them; letter case ignored), if it is one of these.
+// The page called `name` ("WINDOWS-1251", "KOI8-R", "IBM866", "ISO-8859-5", as an encoding
+// detector names them; letter case ignored), if it is one of these.
 std::optional<CodePage> CodePageNamed(std::string_view name);
 
 void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out);

@@ -89,6 +89,59 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
+std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::size_t i = 0, o = 0;
+    while (i < n) {
+        while (i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            for (int k = 0; k < 8; ++k)
+                out[o + k] = p[i + k];
+            i += 8;
+            o += 8;
+        }
+        if (i >= n)
+            break;
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            out[o++] = b;
+            ++i;
+        } else if (b >= 0xC2 && b <= 0xDF) {  // Cyrillic: the common case after ASCII
+            if (i + 1 >= n || !IsContinuation(p[i + 1]))
+                return std::nullopt;
+            out[o++] = static_cast<char16_t>((b & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+            const unsigned char high = b == 0xED ? 0x9F : 0xBF;  // no surrogates
+            if (i + 2 >= n || p[i + 1] < low || p[i + 1] > high || !IsContinuation(p[i + 2]))
+                return std::nullopt;
+            out[o++] = static_cast<char16_t>((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                             (p[i + 2] & 0x3F));
+            i += 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+            if (i + 3 >= n || p[i + 1] < low || p[i + 1] > high || !IsContinuation(p[i + 2]) ||
+                !IsContinuation(p[i + 3])) {
+                return std::nullopt;
+            }
+            const char32_t cp = (char32_t{b} & 0x07) << 18 | (char32_t{p[i + 1]} & 0x3F) << 12 |
+                                (char32_t{p[i + 2]} & 0x3F) << 6 | (p[i + 3] & 0x3F);
+            out[o++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out[o++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            i += 4;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
 std::size_t IncompleteUtf8Tail(std::string_view bytes) {
     for (std::size_t k = 1; k <= 3 && k <= bytes.size(); ++k) {
         const auto b = static_cast<unsigned char>(bytes[bytes.size() - k]);

@@ -40,6 +40,11 @@ const QString kRussian = QStringLiteral(
     "Интервьюер: Что было самым трудным в первые месяцы?\r\n"
     "Респондент: Ранние смены и холод в цехе зимой, особенно в январе.\r\n");
 
+// A detector takes this Windows-1251 text for Mac Cyrillic.
+const QString kDashes = QStringLiteral(
+    "Инт – вот значит мы тогда работали на заводе и это было очень интересно.\r\n"
+    "Респ – понимаете, потом в деревне у нас жили все вместе, как бы «да» и нет.\r\n");
+
 struct ReadCase {
     const char* file;
     TranscriptFormat format;
@@ -82,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                              LineEnding::Lf, kMarks},
                     ReadCase{"windows1251_crlf.txt", TranscriptFormat::PlainText,
                              TextEncoding::Windows1251, LineEnding::CrLf, kMarks + kRussian},
+                    ReadCase{"windows1251_dashes.txt", TranscriptFormat::PlainText,
+                             TextEncoding::Windows1251, LineEnding::CrLf, kDashes},
                     ReadCase{"koi8r_lf.txt", TranscriptFormat::PlainText, TextEncoding::Koi8R,
                              LineEnding::Lf, kRussian},
                     ReadCase{"cp866_crlf.txt", TranscriptFormat::PlainText, TextEncoding::Ibm866,

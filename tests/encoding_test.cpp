@@ -5,6 +5,7 @@
 
 #include "encoding/byte_encoding.h"
 #include "encoding/code_page.h"
+#include "encoding/utf8.h"
 
 namespace morv {
 namespace {
@@ -48,6 +49,23 @@ TEST(DecideEncoding, PieceByPieceAsAtOnce) {
     }
 }
 
+// Checking while decoding accepts exactly what the validator accepts.
+TEST(DecodeUtf8IfValid, AgreesWithTheValidator) {
+    for (const std::string bytes :
+         {"", "ASCII only, longer than eight", "\xD0\x94\xD0\xB0 \xE2\x80\x94 \xF0\x9F\x98\x80",
+          "\xC0\x80", "\xC1\xBF", "\xE0\x80\x80", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+          "\xF5\x80\x80\x80", "\x80", "\xD0", "abc\xE2\x80", "\xF0\x9F\x98", "\xFF"}) {
+        std::u16string out(bytes.size(), u'\0');
+        const std::optional<std::size_t> units = DecodeUtf8IfValid(bytes, out.data());
+        EXPECT_EQ(units.has_value(), IsValidUtf8(bytes)) << bytes;
+        if (units) {
+            std::u16string expected;
+            AppendUtf16FromUtf8(bytes, expected);
+            EXPECT_EQ(out.substr(0, *units), expected);
+        }
+    }
+}
+
 // Every byte of every page decodes to a character that encodes back to that byte, and the
 // pages put the Russian alphabet where their users expect it.
 TEST(CodePage, EveryByteRoundTrips) {
@@ -60,8 +78,7 @@ TEST(CodePage, EveryByteRoundTrips) {
     } pages[] = {{CodePage::kWindows1251, 0xC0},
                  {CodePage::kKoi8R, 0xE1},
                  {CodePage::kIbm866, 0x80},
-                 {CodePage::kIso8859_5, 0xB0},
-                 {CodePage::kMacCyrillic, 0x80}};
+                 {CodePage::kIso8859_5, 0xB0}};
     for (const auto& p : pages) {
         std::u16string text;
         AppendUtf16FromCodePage(p.page, all, text);
@@ -78,6 +95,7 @@ TEST(CodePage, NamedAsTheDetectorNamesThem) {
     EXPECT_EQ(CodePageNamed("koi8-r"), CodePage::kKoi8R);
     EXPECT_EQ(CodePageNamed("IBM866"), CodePage::kIbm866);
     EXPECT_EQ(CodePageNamed("WINDOWS-1252"), std::nullopt);
+    EXPECT_EQ(CodePageNamed("MAC-CYRILLIC"), std::nullopt);
     EXPECT_EQ(CodePageNamed(""), std::nullopt);
 }
 

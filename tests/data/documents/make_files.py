@@ -28,6 +28,10 @@ write("windows1251_crlf.txt", lines(MARKS + RUSSIAN, "\r\n").encode("cp1251"))
 write("koi8r_lf.txt", lines(RUSSIAN, "\n").encode("koi8-r"))
 write("cp866_crlf.txt", lines(RUSSIAN, "\r\n").encode("cp866"))
 write("utf8_cr.txt", lines(MARKS, "\r").encode("utf-8"))
+# uchardet 0.0.7 calls this Windows-1251 text MAC-CYRILLIC (the two differ in the capitals).
+DASHES = ("Инт – вот значит мы тогда работали на заводе и это было очень интересно.\n"
+          "Респ – понимаете, потом в деревне у нас жили все вместе, как бы «да» и нет.\n")
+write("windows1251_dashes.txt", lines(DASHES, "\r\n").encode("cp1251"))
 
 # Damaged packages, all made from the word processor's files.
 docx = open("interview.docx", "rb").read()

@@ -1,0 +1,156 @@
+// Opening a transcript file of about 10 MB (plain text in UTF-8 and in Windows-1251, a Word
+// document and an OpenDocument text holding the same generated transcript), beside the cost
+// of setting the same text into the source pane and painting it, which opening a file always
+// adds. Reading should cost well under the pane's share.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
+//   cmake --build build-bench --target morv_open_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/ui/morv_open_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "bench/transcript.h"
+#include "documents/odt_writer.h"
+#include "documents/transcript_file.h"
+#include "documents/zip_archive.h"
+#include "ui/memo_pane.h"
+
+namespace {
+
+constexpr std::size_t kUnits = 5'500'000;  // about 10 MB as UTF-8, most of it Cyrillic
+
+const QString& Text() {
+    static const QString text = QString::fromStdU16String(morv::bench::GenerateTranscript(kUnits));
+    return text;
+}
+
+QString Escaped(QStringView text) {
+    QString out = text.toString();
+    return out.replace(u'&', QStringLiteral("&amp;"))
+        .replace(u'<', QStringLiteral("&lt;"))
+        .replace(u'>', QStringLiteral("&gt;"));
+}
+
+// A Word document as Word writes one: paragraph and run properties, and runs of a few words
+// each, as spell checking and editing leave them.
+QByteArray DocxOf(const QString& text) {
+    QString xml = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
+        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
+    const QString run = QStringLiteral(
+        "<w:r w:rsidRPr=\"00A1B2C3\"><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
+        "w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:lang w:val=\"ru-RU\"/></w:rPr>"
+        "<w:t xml:space=\"preserve\">%1</w:t></w:r>");
+    for (QStringView paragraph : QStringView(text).split(u"\r\n")) {
+        xml +=
+            u"<w:p w:rsidR=\"00D4E5F6\"><w:pPr><w:spacing w:after=\"120\"/><w:jc "
+            u"w:val=\"both\"/></w:pPr>";
+        qsizetype start = 0;
+        int words = 0;
+        for (qsizetype i = 0; i <= paragraph.size(); ++i) {
+            if (i < paragraph.size() && (paragraph[i] != u' ' || ++words % 8 != 0))
+                continue;
+            xml += run.arg(Escaped(paragraph.sliced(start, i - start)));
+            start = i;
+        }
+        xml += u"</w:p>";
+    }
+    xml += u"<w:sectPr/></w:body></w:document>";
+    const QByteArray types =
+        "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+        "content-types\"><Override PartName=\"/word/document.xml\" ContentType=\"application/"
+        "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>";
+    const QByteArray rels =
+        "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/"
+        "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
+        "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
+        "</Relationships>";
+    return morv::MakeZip({{"[Content_Types].xml", types},
+                          {"_rels/.rels", rels},
+                          {"word/document.xml", xml.toUtf8()}});
+}
+
+QString FileOf(const char* name, const QByteArray& bytes) {
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void Open(benchmark::State& state, const QString& path) {
+    morv::TranscriptReading reading;
+    for (auto _ : state)
+        reading = morv::ReadTranscript(path);
+    if (!reading.ok() || reading.transcript->text != Text())
+        state.SkipWithError("the file did not read back the generated text");
+    state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
+}
+
+void BM_OpenTxtUtf8(benchmark::State& state) {
+    static const QString path = FileOf("utf8.txt", Text().toUtf8());
+    Open(state, path);
+}
+
+void BM_OpenTxtWindows1251(benchmark::State& state) {
+    static const QString path = [] {
+        QString copy = FileOf("1251.txt", {});
+        if (!morv::SaveTranscriptText(copy, Text(),
+                                      {morv::TextEncoding::Windows1251, morv::LineEnding::CrLf})
+                 .isEmpty())
+            qFatal("cannot write the Windows-1251 file");
+        return copy;
+    }();
+    Open(state, path);
+}
+
+void BM_OpenDocx(benchmark::State& state) {
+    static const QString path = FileOf("t.docx", DocxOf(Text()));
+    Open(state, path);
+}
+
+void BM_OpenOdt(benchmark::State& state) {
+    static const QString path = FileOf("t.odt", morv::OdtPackage(Text()));
+    Open(state, path);
+}
+
+// What the window adds after any of the readings: the text into the source pane (its size in
+// the window), with the first paint.
+void BM_SetIntoSourcePane(benchmark::State& state) {
+    QWidget window;
+    window.resize(760, 520);
+    auto* pane = new morv::MemoPane(&window);
+    pane->setGeometry(8, 40, 372, 440);
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        pane->setPlainText(Text());
+        QApplication::processEvents();
+        state.PauseTiming();
+        pane->clear();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenTxtUtf8)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenTxtWindows1251)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenDocx)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_OpenOdt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SetIntoSourcePane)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
