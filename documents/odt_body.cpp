@@ -21,7 +21,8 @@ constexpr int kMaxSpaceCount = 4096;
 // the deleted text of tracked changes, declarations.
 bool IsLeftOutText(QStringView name) {
     return name == u"note" || name == u"tracked-changes" || name == u"sequence-decls" ||
-           name == u"variable-decls" || name == u"user-field-decls" || name == u"ruby-text";
+           name == u"variable-decls" || name == u"user-field-decls" || name == u"ruby-text" ||
+           name == u"number";  // a heading's or list item's number as last laid out
 }
 
 class OdtParagraphs {
