@@ -1,0 +1,142 @@
+// The body readers on the parts of Word's and OpenDocument's XML that the word processor's
+// fixtures do not show: what Word itself writes (field codes, content controls, alternate
+// content, a deleted paragraph mark, tab stops) and OpenDocument's white-space rules.
+#include <gtest/gtest.h>
+
+#include "documents/body_text.h"
+
+namespace morv {
+namespace {
+
+QByteArray WordDocument(const char* body, const char* ns =
+                                              "http://schemas.openxmlformats.org/wordprocessingml/"
+                                              "2006/main") {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:document xmlns:w=\"") + ns +
+           "\" xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\"><w:body>" +
+           body + "</w:body></w:document>";
+}
+
+struct BodyCase {
+    const char* what;
+    const char* xml;
+    const char16_t* text;
+};
+
+TEST(ReadDocxBody, WhatWordWrites) {
+    const BodyCase cases[] = {
+        {"tab stops are no tabs",
+         "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+         "<w:r><w:t>a</w:t><w:tab/><w:t>b</w:t></w:r></w:p>",
+         u"a\tb"},
+        {"field code out, its result in",
+         "<w:p><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r><w:r><w:instrText> PAGE "
+         "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>7"
+         "</w:t></w:r><w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>",
+         u"7"},
+        {"content control and hyperlink keep their text",
+         "<w:p><w:sdt><w:sdtPr><w:alias w:val=\"x\"/></w:sdtPr><w:sdtContent><w:r><w:t>a</w:t>"
+         "</w:r></w:sdtContent></w:sdt><w:hyperlink><w:r><w:t>b</w:t></w:r></w:hyperlink></w:p>",
+         u"ab"},
+        {"alternate content read once",
+         "<w:p><mc:AlternateContent><mc:Choice Requires=\"w14\"><w:r><w:t>a</w:t></w:r>"
+         "</mc:Choice><mc:Fallback><w:r><w:t>a</w:t></w:r></mc:Fallback></mc:AlternateContent>"
+         "</w:p>",
+         u"a"},
+        {"text box left out",
+         "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:drawing><w:txbxContent><w:p><w:r><w:t>box</w:t>"
+         "</w:r></w:p></w:txbxContent></w:drawing></w:r></w:p>",
+         u"a"},
+        {"a deleted paragraph mark joins two paragraphs",
+         "<w:p><w:pPr><w:rPr><w:del w:id=\"1\"/></w:rPr></w:pPr><w:r><w:t>one </w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>two</w:t></w:r></w:p><w:p><w:r><w:t>three</w:t></w:r></w:p>",
+         u"one two\r\nthree"},
+        {"moved text counted once, where it went",
+         "<w:p><w:moveFrom><w:r><w:t>x</w:t></w:r></w:moveFrom><w:r><w:t>a</w:t></w:r>"
+         "<w:moveTo><w:r><w:t>x</w:t></w:r></w:moveTo></w:p>",
+         u"ax"},
+        {"breaks and special hyphens",
+         "<w:p><w:r><w:t>a</w:t><w:br/><w:t>b</w:t><w:cr/><w:t>c</w:t><w:noBreakHyphen/>"
+         "<w:softHyphen/><w:t xml:space=\"preserve\"> d </w:t></w:r></w:p>",
+         u"a\u2028b\u2028c\u2011\u00AD d "},
+        {"nested table cells",
+         "<w:tbl><w:tr><w:tc><w:tbl><w:tr><w:tc><w:p><w:r><w:t>in</w:t></w:r></w:p></w:tc></w:tr>"
+         "</w:tbl><w:p/></w:tc></w:tr></w:tbl><w:p><w:r><w:t>out</w:t></w:r></w:p>",
+         u"in\r\n\r\nout"},
+        {"a line end inside w:t stays in its paragraph",
+         "<w:p><w:r><w:t>a&#10;b&#13;c</w:t></w:r></w:p>", u"a b c"},
+        {"no body", "", u""},
+    };
+    for (const BodyCase& c : cases) {
+        const BodyText body = ReadDocxBody(WordDocument(c.xml));
+        EXPECT_EQ(body.status, BodyTextStatus::kRead) << c.what;
+        EXPECT_EQ(body.text, QString::fromUtf16(c.text)) << c.what;
+    }
+}
+
+TEST(ReadDocxBody, StrictNamespaceToo) {
+    const BodyText body =
+        ReadDocxBody(WordDocument("<w:p><w:r><w:t>strict</w:t></w:r></w:p>",
+                                  "http://purl.oclc.org/ooxml/wordprocessingml/main"));
+    EXPECT_EQ(body.text, u"strict"_qs);
+}
+
+TEST(ReadDocxBody, OtherRootsAndBrokenXml) {
+    EXPECT_EQ(ReadDocxBody("<workbook/>").status, BodyTextStatus::kNotText);
+    EXPECT_EQ(ReadDocxBody("").status, BodyTextStatus::kMalformed);
+    const BodyText broken = ReadDocxBody(WordDocument("<w:p>\n<w:r><w:t>a</w:r></w:p>"));
+    EXPECT_EQ(broken.status, BodyTextStatus::kMalformed);
+    EXPECT_EQ(broken.line, 2);
+}
+
+QByteArray OdfContent(const char* text) {
+    return QByteArray(
+               "<?xml version=\"1.0\"?><office:document-content "
+               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+               "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
+               "<office:body><office:text>") +
+           text + "</office:text></office:body></office:document-content>";
+}
+
+TEST(ReadOdtBody, WhiteSpaceAndElements) {
+    const BodyCase cases[] = {
+        {"runs of white space are one space, none at the start", "<text:p>  a \n\t b  </text:p>",
+         u"a b "},
+        {"text:s counts, default one, bounded",
+         "<text:p>a<text:s/>b<text:s text:c=\"3\"/>c<text:s text:c=\"x\"/></text:p>", u"a b   c "},
+        {"a space after an element is kept", "<text:p><text:tab/> a<text:line-break/> b</text:p>",
+         u"\t a\u2028 b"},
+        {"spans, links and headings",
+         "<text:h><text:number>1.</text:number>Глава</text:h><text:p><text:span>a</text:span>"
+         "<text:a>b</text:a></text:p>",
+         u"Глава\r\nab"},
+        {"frames, annotations and notes left out",
+         "<text:p>a<draw:frame><draw:text-box><text:p>box</text:p></draw:text-box></draw:frame>"
+         "<office:annotation><text:p>note</text:p></office:annotation>b<text:note><text:note-body>"
+         "<text:p>foot</text:p></text:note-body></text:note></text:p>",
+         u"ab"},
+        {"nested lists and a table",
+         "<text:list><text:list-item><text:p>1</text:p><text:list><text:list-item><text:p>1.1"
+         "</text:p></text:list-item></text:list></text:list-item></text:list><table:table>"
+         "<table:table-row><table:table-cell><text:p>c</text:p></table:table-cell>"
+         "</table:table-row></table:table>",
+         u"1\r\n1.1\r\nc"},
+        {"empty paragraphs kept", "<text:p/><text:p></text:p>", u"\r\n"},
+    };
+    for (const BodyCase& c : cases) {
+        const BodyText body = ReadOdtBody(OdfContent(c.xml));
+        EXPECT_EQ(body.status, BodyTextStatus::kRead) << c.what;
+        EXPECT_EQ(body.text, QString::fromUtf16(c.text)) << c.what;
+    }
+}
+
+// A few bytes asking for billions of spaces get a bounded number.
+TEST(ReadOdtBody, AHugeSpaceCountIsBounded) {
+    const BodyText body =
+        ReadOdtBody(OdfContent("<text:p><text:s text:c=\"2000000000\"/></text:p>"));
+    EXPECT_LE(body.text.size(), 4096);
+}
+
+}  // namespace
+}  // namespace morv
