@@ -49,18 +49,7 @@ std::optional<IniEncoding> DetectEncoding(FileReader& file, std::string& buffer)
         })) {
         return std::nullopt;
     }
-    switch (decision.Result()) {
-        case ByteEncoding::kUtf8:
-            return IniEncoding::kUtf8;
-        case ByteEncoding::kUtf8WithBom:
-            return IniEncoding::kUtf8WithBom;
-        case ByteEncoding::kUtf16LeWithBom:
-            return IniEncoding::kUtf16LeWithBom;
-        case ByteEncoding::kUtf16BeWithBom:  // profile files are never big-endian: bytes as read
-        case ByteEncoding::kSingleByte:
-            break;
-    }
-    return IniEncoding::kWindows1251;
+    return IniEncodingOf(decision.Result());
 }
 
 bool ScanNarrow(FileReader& file, std::string& buffer, std::size_t bomSize, IniScanner& scanner) {

@@ -51,29 +51,33 @@ void AppendDecodedPrefix(IniEncoding encoding, std::u16string_view units, std::s
     AppendDecodedUnits(encoding, units.substr(0, maxUnits + 1), out);
 }
 
+IniEncoding IniEncodingOf(ByteEncoding encoding) {
+    switch (encoding) {
+        case ByteEncoding::kUtf8:
+            return IniEncoding::kUtf8;
+        case ByteEncoding::kUtf8WithBom:
+            return IniEncoding::kUtf8WithBom;
+        case ByteEncoding::kUtf16LeWithBom:
+            return IniEncoding::kUtf16LeWithBom;
+        case ByteEncoding::kUtf16BeWithBom:
+        case ByteEncoding::kSingleByte:
+            break;
+    }
+    return IniEncoding::kWindows1251;
+}
+
 IniText IniText::FromBytes(std::string bytes) {
     IniText text;
     const std::string_view view = bytes;
-    switch (DecideEncoding(view)) {
-        case ByteEncoding::kUtf16LeWithBom: {
-            text.encoding_ = IniEncoding::kUtf16LeWithBom;
-            const std::size_t units = (view.size() - kUtf16LeBom.size()) / 2;
-            AppendUtf16FromBytes(view.substr(kUtf16LeBom.size(), 2 * units), false, text.wide_);
-            text.oddTail_ = view.substr(kUtf16LeBom.size() + 2 * units);
-            return text;
-        }
-        case ByteEncoding::kUtf8:
-            text.encoding_ = IniEncoding::kUtf8;
-            break;
-        case ByteEncoding::kUtf8WithBom:
-            text.encoding_ = IniEncoding::kUtf8WithBom;
-            text.bomSize_ = kUtf8Bom.size();
-            break;
-        case ByteEncoding::kUtf16BeWithBom:  // profile files are never big-endian: bytes as read
-        case ByteEncoding::kSingleByte:
-            text.encoding_ = IniEncoding::kWindows1251;
-            break;
+    text.encoding_ = IniEncodingOf(DecideEncoding(view));
+    if (text.encoding_ == IniEncoding::kUtf16LeWithBom) {
+        const std::size_t units = (view.size() - kUtf16LeBom.size()) / 2;
+        AppendUtf16FromBytes(view.substr(kUtf16LeBom.size(), 2 * units), false, text.wide_);
+        text.oddTail_ = view.substr(kUtf16LeBom.size() + 2 * units);
+        return text;
     }
+    if (text.encoding_ == IniEncoding::kUtf8WithBom)
+        text.bomSize_ = kUtf8Bom.size();
     text.narrow_ = std::move(bytes);
     return text;
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/byte_encoding.h"
+
 namespace morv {
 
 enum class IniEncoding {
@@ -19,6 +21,10 @@ enum class IniEncoding {
     kUtf16LeWithBom,  // the platform's own Unicode profile files
     kWindows1251,     // anything that is not well-formed UTF-8
 };
+
+// The settings file's encoding for what the shared decision found: a big-endian profile file
+// does not exist, so such bytes are kept as Windows-1251 like any other that is not Unicode.
+IniEncoding IniEncodingOf(ByteEncoding encoding);
 
 // Appends units of a text in `encoding` as UTF-16 (a span of whole characters).
 void AppendDecodedUnits(IniEncoding encoding, std::string_view units, std::u16string& out);
