@@ -88,6 +88,23 @@ TEST(ReadDocxBody, OtherRootsAndBrokenXml) {
     EXPECT_EQ(broken.line, 2);
 }
 
+// Entities that expand a thousand-fold per level: refused, not gigabytes of text.
+TEST(ReadDocxBody, ExpandingEntitiesAreRefused) {
+    QByteArray entities = "<!ENTITY e0 \"aaaaaaaaaa\">";
+    for (int level = 1; level <= 9; ++level) {
+        entities += "<!ENTITY e" + QByteArray::number(level) + " \"";
+        for (int i = 0; i < 10; ++i)
+            entities += "&e" + QByteArray::number(level - 1) + ";";
+        entities += "\">";
+    }
+    const BodyText body = ReadDocxBody(
+        "<?xml version=\"1.0\"?><!DOCTYPE w:document [" + entities +
+        "]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+        "<w:body><w:p><w:r><w:t>&e9;</w:t></w:r></w:p></w:body></w:document>");
+    EXPECT_EQ(body.status, BodyTextStatus::kMalformed);
+    EXPECT_TRUE(body.text.isEmpty());
+}
+
 QByteArray OdfContent(const char* text) {
     return QByteArray(
                "<?xml version=\"1.0\"?><office:document-content "
