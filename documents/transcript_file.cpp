@@ -85,8 +85,8 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive) {
 QByteArray MainDocumentPart(const ZipArchive& archive) {
     const ZipEntry rels = archive.Read("_rels/.rels", kSmallPartLimit);
     QXmlStreamReader xml(rels.bytes);
-    while (xml.readNextStartElement() || (!xml.atEnd() && !xml.hasError())) {
-        if (!xml.isStartElement() || xml.name() != u"Relationship")
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (attributes.value(QStringLiteral("Type")).endsWith(u"/officeDocument")) {
