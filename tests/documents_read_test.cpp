@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "documents/transcript_file.h"
+#include "documents/zip_archive.h"
 #include "documents_test_files.h"
 
 namespace morv {
@@ -182,6 +183,25 @@ TEST(ReadTranscriptFile, TellsTheFormatByContents) {
     const TranscriptReading text = ReadTranscript(test::PathIn(dir, "text.docx"));
     ASSERT_TRUE(text.ok());
     EXPECT_EQ(text.transcript->text, QStringLiteral("просто текст"));
+}
+
+// The package's relationships say where the main document is; it need not be Word's usual
+// word/document.xml.
+TEST(ReadTranscriptFile, FindsTheMainDocumentWhereThePackageSays) {
+    const QByteArray docx = MakeZip(
+        {{"[Content_Types].xml", "<Types/>"},
+         {"_rels/.rels",
+          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+          "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/package/2006/"
+          "relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+          "<Relationship Id=\"r2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+          "relationships/officeDocument\" Target=\"/word/main.xml\"/></Relationships>"},
+         {"word/main.xml",
+          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+          "<w:body><w:p><w:r><w:t>main</w:t></w:r></w:p></w:body></w:document>"}});
+    const TranscriptReading reading = ReadTranscriptBytes(u"t.docx"_qs, docx);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.transcript->text, u"main"_qs);
 }
 
 // Mixed line ends all become the pane's paragraphs; the first one is what a save writes.
