@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the given GoogleTest tests of the settings files as an ordinary user, where permission
+# Runs the given GoogleTest tests of files as an ordinary user, where permission
 # bits apply: as root (which CI is) it runs them as "nobody", from a copy of the test program
 # in a fresh folder that user can read, with a home folder and a temporary folder of its own.
 # A test that skips counts as a failure here: every one of them must really run.
