@@ -60,6 +60,7 @@ ShutdownSignalBridge::~ShutdownSignalBridge() {
 }
 
 void ShutdownSignalBridge::CloseEverything() {
+    emit Ending();
     // A box's exec() returns only after this slot does, so whatever opened it carries on then;
     // the window knows it is ending by that time and opens no further notices.
     QWidget* lastTried = nullptr;

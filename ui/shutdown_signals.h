@@ -1,6 +1,7 @@
 // Log-off and shutdown reach this program as SIGTERM and SIGHUP (and Ctrl+C in a terminal as
 // SIGINT). Each of them ends the program through the same path as closing the window, so the
-// settings are saved: any open modal box is closed first, then the window.
+// settings are saved: Ending is emitted first, then any open modal box is closed, then the
+// window.
 //
 // The signal handler itself only writes one byte to a socket pair; everything else happens on
 // the user-interface thread when the socket notifier sees that byte. One bridge at a time; it
@@ -21,6 +22,10 @@ class ShutdownSignalBridge : public QObject {
 public:
     explicit ShutdownSignalBridge(QWidget* window, QObject* parent = nullptr);
     ~ShutdownSignalBridge() override;
+
+signals:
+    // A signal has come: the program is about to end, nobody will answer a question.
+    void Ending();
 
 private:
     void CloseEverything();

@@ -24,9 +24,11 @@
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
+#include "ui/recovery_file.h"
 #include "ui/report_sink.h"
 #include "ui/spin_field.h"
 #include "ui/text_units.h"
+#include "ui/transcript_commands.h"
 
 namespace morv {
 namespace {
@@ -69,6 +71,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     ConnectHandlers();
     findings_ = new FindingNavigator(Memo1, Memo2, this);
     findingPlaces_ = new FindingPlaceMargin(Memo2, Memo1);
+    CreateFileCommands();
 
     move(kDesignedPosition);
     resize(kDesignedClientSize);
@@ -119,6 +122,7 @@ void TForm1::EndWithoutDisplay() noexcept {
     if (ending_) {
         return;
     }
+    KeepUnsavedEdits();
     ending_ = true;
     try {
         SaveSettings();
@@ -134,6 +138,7 @@ void TForm1::CommitData(QSessionManager& manager) {
     if (ending_) {
         return;
     }
+    KeepUnsavedEdits();
     try {
         SaveSettingsForSession();
     } catch (...) {
@@ -145,6 +150,10 @@ void TForm1::CommitData(QSessionManager& manager) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (!ending_ && !SettleBeforeClosing()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     EndOnce();
 }
@@ -191,12 +200,11 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::BitBtn2Click() {
-    Memo1->clear();
+    transcripts_->ReplaceText(QString(), false);
 }
 
 void TForm1::BtPasteClick() {
-    Memo1->clear();
-    Memo1->insertPlainText(QGuiApplication::clipboard()->text());
+    transcripts_->ReplaceText(QGuiApplication::clipboard()->text(), true);
 }
 
 void TForm1::SpinEdit2Change() {

@@ -12,6 +12,11 @@
 // line remembers where its mark is: double-click it (or Ctrl+Enter) to select the mark in
 // Memo1, where every reported mark is highlighted until the text is edited.
 //
+// The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
+// the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
+// asked about before they are given up; when the program is ended from outside they go to a
+// recovery file, which the next start offers to restore (window_files.cpp).
+//
 // Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
 // loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
 // latest when it is destroyed), after the window has been hidden and while every control
@@ -25,6 +30,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 #include "settings/morv_settings.h"
@@ -47,7 +53,9 @@ class FindingPlaceMargin;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
+class RecoveryKeeper;
 class SpinField;
+class TranscriptCommands;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -105,6 +113,9 @@ public:
     // Where each finding's mark is, shown on the left of Memo2.
     FindingPlaceMargin* FindingPlaces() const { return findingPlaces_; }
 
+    // The file the source pane shows, opening, saving and unsaved edits.
+    TranscriptCommands* Transcripts() const { return transcripts_; }
+
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
@@ -115,6 +126,13 @@ public slots:
     void Label5MouseLeave();
     // QGuiApplication::commitDataRequest: the session is ending (XSMP log-off).
     void CommitData(QSessionManager& manager);
+
+    // Once the window is shown: offers edits an earlier run left in a recovery file, then
+    // opens the first of `files` (the command line's).
+    void OpenAtStart(const QStringList& files);
+    // The program is being ended from outside (a signal, the session, the display lost): unsaved
+    // edits are written to the recovery file. Called before the settings are saved.
+    void KeepUnsavedEdits();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -130,11 +148,14 @@ private:
     void SetTabOrder();
 
     void ConnectHandlers();
+    void CreateFileCommands();
 
     // The life cycle.
     void FormCreate();
     void FormDestroy();
     void EndOnce();
+    bool SettleBeforeClosing();
+    void OfferRecoveredEdits();
 
     // The settings (window_settings.cpp).
     void LoadSettings();
@@ -148,6 +169,8 @@ private:
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;
+    TranscriptCommands* transcripts_ = nullptr;
+    std::unique_ptr<RecoveryKeeper> recovery_;
 };
 
 }  // namespace morv

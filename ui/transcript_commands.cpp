@@ -1,0 +1,266 @@
+#include "ui/transcript_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+#include "ui/error_reporting.h"
+#include "ui/memo_pane.h"
+#include "ui/message_boxes.h"
+#include "ui/questions.h"
+
+namespace morv {
+namespace {
+
+const QString kCaption = QStringLiteral("Находим недостающие кавычки");
+
+const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QStringLiteral("odt")};
+const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
+const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
+
+QAction* NewAction(const QString& text, QKeySequence::StandardKey key, QWidget* window) {
+    auto* action = new QAction(text, window);
+    action->setShortcut(key);
+    window->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString boxTitle,
+                                       std::function<bool()> isEnding)
+    : QObject(window),
+      window_(window),
+      pane_(pane),
+      title_(std::move(boxTitle)),
+      isEnding_(std::move(isEnding)),
+      chooser_(std::make_unique<FileDialogChooser>()),
+      open_(NewAction(QStringLiteral("Открыть…"), QKeySequence::Open, window)),
+      save_(NewAction(QStringLiteral("Сохранить"), QKeySequence::Save, window)),
+      saveAs_(NewAction(QStringLiteral("Сохранить как…"), QKeySequence::SaveAs, window)),
+      undo_(NewAction(QStringLiteral("Отменить"), QKeySequence::Undo, window)),
+      redo_(NewAction(QStringLiteral("Повторить"), QKeySequence::Redo, window)) {
+    auto guarded = [](auto handler) { return [handler] { RunGuarded(handler); }; };
+    connect(open_, &QAction::triggered, this, guarded([this] { ChooseAndOpen(); }));
+    connect(save_, &QAction::triggered, this, guarded([this] { Save(); }));
+    connect(saveAs_, &QAction::triggered, this, guarded([this] { SaveAs(); }));
+    // Fields with an undo of their own take these keys first (as a shortcut override).
+    connect(undo_, &QAction::triggered, pane_, &QPlainTextEdit::undo);
+    connect(redo_, &QAction::triggered, pane_, &QPlainTextEdit::redo);
+
+    QTextDocument* document = pane_->document();
+    connect(document, &QTextDocument::modificationChanged, this, [this] { UpdateCaption(); });
+    connect(document, &QTextDocument::contentsChanged, this, [this] { editsKept_ = false; });
+
+    pane_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { RunGuarded([&] { ShowPaneMenu(at); }); });
+    UpdateCaption();
+}
+
+TranscriptCommands::~TranscriptCommands() = default;
+
+void TranscriptCommands::SetFileChooser(std::unique_ptr<FileChooser> chooser) {
+    chooser_ = std::move(chooser);
+}
+
+QList<QAction*> TranscriptCommands::FileActions() const {
+    return {open_, save_, saveAs_};
+}
+
+bool TranscriptCommands::HasUnsavedEdits() const {
+    const QTextDocument* document = pane_->document();
+    // With no file behind it, an emptied pane has nothing left to lose.
+    return document->isModified() && (!path_.isEmpty() || !document->isEmpty());
+}
+
+void TranscriptCommands::MarkUnsavedEditsKept() {
+    editsKept_ = true;
+}
+
+bool TranscriptCommands::UnsavedEditsKept() const {
+    return editsKept_ && HasUnsavedEdits();
+}
+
+bool TranscriptCommands::SettleUnsavedEdits() {
+    if (!HasUnsavedEdits() || editsKept_) {
+        return true;
+    }
+    switch (AskToSaveChanges(window_, title_)) {
+        case UnsavedEditsAnswer::Save:
+            return !Ending() && Save();
+        case UnsavedEditsAnswer::Discard:
+            return !Ending();
+        case UnsavedEditsAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
+    QTextCursor cursor(pane_->document());
+    cursor.select(QTextCursor::Document);
+    if (text.isEmpty()) {
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(text);  // one undo step with the removal of the selection
+    }
+    pane_->setTextCursor(cursor);
+    if (fromClipboard) {
+        pane_->document()->setModified(false);
+    }
+}
+
+void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath) {
+    Transcript restored;
+    QString path;
+    if (!sourcePath.isEmpty()) {
+        if (TranscriptReading reading = ReadTranscript(sourcePath); reading.ok()) {
+            restored = std::move(*reading.transcript);
+            path = sourcePath;
+        }
+    }
+    restored.text = text;
+    Show(restored, path);
+    pane_->document()->setModified(true);
+}
+
+bool TranscriptCommands::Open(const QString& path) {
+    if (Ending()) {
+        return false;
+    }
+    // Read first: a file that cannot be opened costs no question about the pane's edits.
+    TranscriptReading reading = ReadTranscript(path);
+    if (!reading.ok()) {
+        ShowErrorBox(window_, title_, reading.error);
+        return false;
+    }
+    if (!SettleUnsavedEdits()) {
+        return false;
+    }
+    Show(*reading.transcript, QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+void TranscriptCommands::ChooseAndOpen() {
+    const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+    const QString path = chooser_->ChooseFileToOpen(window_, folder);
+    if (!path.isEmpty()) {
+        Open(path);
+    }
+}
+
+bool TranscriptCommands::Save() {
+    if (path_.isEmpty() || (format_ != TranscriptFormat::PlainText && !writtenHere_)) {
+        return SaveAs();
+    }
+    return WriteTo(path_, format_);
+}
+
+bool TranscriptCommands::SaveAs() {
+    const std::vector<SaveKind> kinds = SaveKinds();
+    const QString path = chooser_->ChooseFileToSave(window_, SuggestedPath(kinds.front()), kinds);
+    if (path.isEmpty() || Ending()) {
+        return false;
+    }
+    const bool odt = QFileInfo(path).suffix().compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
+    return WriteTo(path, odt ? TranscriptFormat::Odt : TranscriptFormat::PlainText);
+}
+
+void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
+    std::unique_ptr<QMenu> menu(pane_->createStandardContextMenu(viewportPosition));
+    QAction* first = menu->actions().value(0);
+    menu->insertActions(first, FileActions());
+    menu->insertSeparator(first);
+    menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
+}
+
+void TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
+    pane_->setPlainText(transcript.text);
+    pane_->document()->setModified(false);
+    path_ = path;
+    format_ = transcript.format;
+    layout_ = transcript.layout;
+    writtenHere_ = false;
+    UpdateCaption();
+}
+
+bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
+    const QString text = pane_->PaneText();
+    const QString name = QFileInfo(path).fileName();
+    TextLayout layout = layout_;
+    if (format_ != TranscriptFormat::PlainText) {
+        layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
+    }
+    QString error;
+    if (format == TranscriptFormat::Odt) {
+        error = SaveTranscriptOdt(path, text);
+    } else {
+        if (!CanStoreIn(text, layout.encoding)) {
+            const QString question =
+                QStringLiteral(
+                    "Некоторые знаки текста нельзя записать в кодировке файла «%1». "
+                    "Сохранить его в UTF-8?")
+                    .arg(name);
+            if (!AskYesOrNo(window_, title_, question, QStringLiteral("Сохранить в UTF-8"),
+                            QStringLiteral("Отмена")) ||
+                Ending()) {
+                return false;
+            }
+            layout.encoding = TextEncoding::Utf8;
+        }
+        error = SaveTranscriptText(path, text, layout);
+    }
+    if (!error.isEmpty()) {
+        ShowErrorBox(window_, title_, error);
+        return false;
+    }
+    writtenHere_ = format == TranscriptFormat::Odt;
+    path_ = QFileInfo(path).absoluteFilePath();
+    format_ = format;
+    if (format == TranscriptFormat::PlainText) {
+        layout_ = layout;
+    }
+    pane_->document()->setModified(false);
+    UpdateCaption();
+    return true;
+}
+
+// A text file is offered as text first, in its own encoding; a document as a document first;
+// text with no file behind it as UTF-8 text first.
+std::vector<SaveKind> TranscriptCommands::SaveKinds() const {
+    if (path_.isEmpty()) {
+        return {kUtf8Text, kOdt};
+    }
+    if (format_ == TranscriptFormat::PlainText) {
+        return {kText, kOdt};
+    }
+    return {kOdt, kUtf8Text};
+}
+
+QString TranscriptCommands::SuggestedPath(const SaveKind& kind) const {
+    if (path_.isEmpty()) {
+        return QDir::home().filePath(QStringLiteral("Расшифровка.") + kind.suffix);
+    }
+    const QFileInfo file(path_);
+    return file.dir().filePath(file.completeBaseName() + u'.' + kind.suffix);
+}
+
+void TranscriptCommands::UpdateCaption() {
+    if (path_.isEmpty()) {
+        window_->setWindowModified(false);
+        window_->setWindowTitle(kCaption);
+        return;
+    }
+    // "[*]" marks where the modified mark goes; one typed in a file name stays literal.
+    QString name = QFileInfo(path_).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    window_->setWindowTitle(name + QStringLiteral("[*] — ") + kCaption);
+    window_->setWindowModified(HasUnsavedEdits());
+}
+
+}  // namespace morv

@@ -1,0 +1,97 @@
+// The window's side of transcript files: the commands wired in, the question before closing,
+// and the recovery file written when the program is ended from outside and offered at the
+// next start.
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "ui/error_reporting.h"
+#include "ui/file_drops.h"
+#include "ui/memo_pane.h"
+#include "ui/questions.h"
+#include "ui/recovery_file.h"
+#include "ui/transcript_commands.h"
+#include "ui/window.h"
+
+namespace morv {
+
+void TForm1::CreateFileCommands() {
+    transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
+    recovery_ = std::make_unique<RecoveryKeeper>();
+    auto* drops = new FileDropTarget(this);
+    connect(drops, &FileDropTarget::FileDropped, this,
+            [this](const QString& path) { RunGuarded([&] { transcripts_->Open(path); }); });
+}
+
+void TForm1::OpenAtStart(const QStringList& files) {
+    RunGuarded([&] { OfferRecoveredEdits(); });
+    if (!files.isEmpty() && !ending_) {
+        RunGuarded([&] { transcripts_->Open(files.first()); });
+    }
+}
+
+// Whatever the user decides here settles the edits, so a recovery file written earlier in
+// this run (a session end that was then cancelled) is no longer wanted; edits still kept in
+// it, and not asked about, keep it.
+bool TForm1::SettleBeforeClosing() {
+    bool settled = false;
+    RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
+    if (ending_) {
+        return true;  // ended from outside while the question was open
+    }
+    if (settled && !transcripts_->UnsavedEditsKept()) {
+        recovery_->Discard();
+    }
+    return settled;
+}
+
+// Runs on the way out, with nobody left to answer a box: a failure is only logged.
+void TForm1::KeepUnsavedEdits() {
+    if (ending_) {
+        return;  // the user has already settled the edits
+    }
+    try {
+        if (!transcripts_->HasUnsavedEdits()) {
+            recovery_->Discard();
+            return;
+        }
+        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath());
+        if (error.isEmpty()) {
+            transcripts_->MarkUnsavedEditsKept();
+        } else {
+            qWarning("Unsaved edits could not be kept in %s: %s", qUtf8Printable(RecoveryFolder()),
+                     qUtf8Printable(error));
+        }
+    } catch (...) {
+        qWarning("Unsaved edits could not be kept");
+    }
+}
+
+void TForm1::OfferRecoveredEdits() {
+    const std::optional<RecoveredEdits> edits = FindRecoveredEdits();
+    if (!edits) {
+        return;
+    }
+    const QString when = QLocale(QLocale::Russian).toString(edits->keptAt, QLocale::ShortFormat);
+    QString question = QStringLiteral(
+                           "При прошлом завершении программы остались несохранённые "
+                           "правки (%1")
+                           .arg(when);
+    if (!edits->sourcePath.isEmpty()) {
+        question += QStringLiteral(", файл «%1»").arg(QFileInfo(edits->sourcePath).fileName());
+    }
+    question += QStringLiteral("). Восстановить их?");
+    const bool restore = AskYesOrNo(this, title_, question, QStringLiteral("Восстановить"),
+                                    QStringLiteral("Удалить"));
+    if (ending_) {
+        return;  // unanswered: offered again next time
+    }
+    if (!restore) {
+        QFile::remove(edits->path);
+        return;
+    }
+    transcripts_->RestoreEdits(edits->text, edits->sourcePath);
+    recovery_->Adopt(edits->path);  // the edits live on in it until they are settled
+}
+
+}  // namespace morv
