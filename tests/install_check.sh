@@ -39,7 +39,7 @@ check() {
         fail "$layout: unexpected files under $root$prefix"
     [ -x "$root$prefix/$(printf '%s\n' $files | head -n 1)" ] || fail "$layout: Morv is not executable"
     local entry="$root$prefix/share/applications/$id.desktop"
-    grep -qxF "Exec=$exec" "$entry" || fail "$layout: wrong Exec line: $(grep Exec "$entry")"
+    grep -qxF "Exec=$exec %F" "$entry" || fail "$layout: wrong Exec line: $(grep Exec "$entry")"
     grep -qxF "Icon=$icon" "$entry" || fail "$layout: wrong Icon line: $(grep Icon "$entry")"
     grep -qxF "StartupWMClass=Morv" "$entry" || fail "$layout: no StartupWMClass"
     grep -qxF "Categories=Office;Utility;TextTools;" "$entry" || fail "$layout: wrong Categories"

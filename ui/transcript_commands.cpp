@@ -22,9 +22,9 @@ const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QSt
 const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
 const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
 
-QAction* NewAction(const QString& text, QKeySequence::StandardKey key, QWidget* window) {
+QAction* NewAction(const QString& text, const QList<QKeySequence>& keys, QWidget* window) {
     auto* action = new QAction(text, window);
-    action->setShortcut(key);
+    action->setShortcuts(keys);
     window->addAction(action);
     return action;
 }
@@ -39,11 +39,14 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
       title_(std::move(boxTitle)),
       isEnding_(std::move(isEnding)),
       chooser_(std::make_unique<FileDialogChooser>()),
-      open_(NewAction(QStringLiteral("Открыть…"), QKeySequence::Open, window)),
-      save_(NewAction(QStringLiteral("Сохранить"), QKeySequence::Save, window)),
-      saveAs_(NewAction(QStringLiteral("Сохранить как…"), QKeySequence::SaveAs, window)),
-      undo_(NewAction(QStringLiteral("Отменить"), QKeySequence::Undo, window)),
-      redo_(NewAction(QStringLiteral("Повторить"), QKeySequence::Redo, window)) {
+      open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
+      save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
+      saveAs_(
+          NewAction(QStringLiteral("Сохранить как…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, window)),
+      undo_(NewAction(QStringLiteral("Отменить"), QKeySequence::keyBindings(QKeySequence::Undo),
+                      window)),
+      redo_(NewAction(QStringLiteral("Повторить"), QKeySequence::keyBindings(QKeySequence::Redo),
+                      window)) {
     auto guarded = [](auto handler) { return [handler] { RunGuarded(handler); }; };
     connect(open_, &QAction::triggered, this, guarded([this] { ChooseAndOpen(); }));
     connect(save_, &QAction::triggered, this, guarded([this] { Save(); }));

@@ -33,11 +33,15 @@ void TForm1::OpenAtStart(const QStringList& files) {
 // Whatever the user decides here settles the edits, so a recovery file written earlier in
 // this run (a session end that was then cancelled) is no longer wanted; edits still kept in
 // it, and not asked about, keep it.
+//
+// A signal or the session's end may come while the question is open. The box is closed
+// unanswered, and the close that follows finds this one still under way and does nothing, so
+// this one closes the window: the edits are in the recovery file by then.
 bool TForm1::SettleBeforeClosing() {
     bool settled = false;
     RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
-    if (ending_) {
-        return true;  // ended from outside while the question was open
+    if (ending_ || (!settled && transcripts_->UnsavedEditsKept())) {
+        return true;
     }
     if (settled && !transcripts_->UnsavedEditsKept()) {
         recovery_->Discard();
