@@ -1,5 +1,6 @@
 #include "ui/finding_navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -11,6 +12,27 @@
 #include "ui/mark_highlighter.h"
 
 namespace morv {
+namespace {
+
+// A finding line may take several blocks; each carries the same position.
+bool StartsFinding(const QTextBlock& block) {
+    const auto mark = FindingMarkOf(block);
+    return mark && FindingMarkOf(block.previous()) != mark;
+}
+
+// The finding a block leads to: its own, or for a header (a line that is no finding, directly
+// above one) the first one under it.
+QTextBlock FindingLedToFrom(QTextBlock block) {
+    if (!FindingMarkOf(block) && block.next().isValid() && FindingMarkOf(block.next())) {
+        return block.next();
+    }
+    while (block.isValid() && FindingMarkOf(block) && !StartsFinding(block)) {
+        block = block.previous();
+    }
+    return FindingMarkOf(block) ? block : QTextBlock();
+}
+
+}  // namespace
 
 FindingNavigator::FindingNavigator(QPlainTextEdit* source, QPlainTextEdit* report, QObject* parent)
     : QObject(parent), source_(source), report_(report), highlighter_(new MarkHighlighter(source)) {
@@ -67,15 +89,57 @@ int FindingNavigator::DocumentPosition(std::size_t markPosition) const {
     return int(std::clamp<qsizetype>(index - breaksBefore, 0, last));
 }
 
+void FindingNavigator::ShowStaleNotice(const QTextBlock& reportBlock) {
+    const QRect line = report_->cursorRect(QTextCursor(reportBlock));
+    QToolTip::showText(report_->viewport()->mapToGlobal(line.bottomLeft()), StaleNotice(), report_);
+}
+
+bool FindingNavigator::StepToFinding(bool forward) {
+    const QTextBlock caret = report_->textCursor().block();
+    QTextBlock found;
+    if (forward) {
+        for (QTextBlock b = caret.next(); b.isValid() && !found.isValid(); b = b.next()) {
+            if (StartsFinding(b)) {
+                found = b;
+            }
+        }
+    } else {
+        const QTextBlock current = FindingMarkOf(caret) ? FindingLedToFrom(caret) : caret;
+        for (QTextBlock b = current.previous(); b.isValid() && !found.isValid(); b = b.previous()) {
+            if (StartsFinding(b)) {
+                found = b;
+            }
+        }
+    }
+    if (!found.isValid()) {
+        QApplication::beep();  // at an end, or nothing to find at all
+        const QTextDocument* doc = report_->document();
+        for (QTextBlock b = forward ? doc->firstBlock() : doc->lastBlock();
+             b.isValid() && !found.isValid(); b = forward ? b.next() : b.previous()) {
+            if (StartsFinding(b)) {
+                found = b;
+            }
+        }
+        if (!found.isValid()) {
+            return false;
+        }
+    }
+    report_->setTextCursor(QTextCursor(found));
+    report_->ensureCursorVisible();
+    return JumpFrom(found);
+}
+
 bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
-    const auto mark = FindingMarkOf(reportBlock);
+    const QTextBlock finding = FindingLedToFrom(reportBlock);
+    const auto mark = FindingMarkOf(finding);
     if (!mark) {
         return false;
     }
+    if (finding != reportBlock) {
+        report_->setTextCursor(QTextCursor(finding));  // from the header to its first finding
+    }
     if (!positionsHold_) {
-        const QRect line = report_->cursorRect(QTextCursor(reportBlock));
-        QToolTip::showText(report_->viewport()->mapToGlobal(line.bottomLeft()), StaleNotice(),
-                           report_);
+        ShowStaleNotice(finding);
         return true;
     }
     const int at = DocumentPosition(*mark);
@@ -84,7 +148,7 @@ bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
     cursor.setPosition(std::min(at + 1, source_->document()->characterCount() - 1),
                        QTextCursor::KeepAnchor);
     source_->setTextCursor(cursor);
-    source_->ensureCursorVisible();
+    source_->centerCursor();
     source_->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -93,8 +157,16 @@ bool FindingNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == report_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* click = static_cast<QMouseEvent*>(event);
         if (click->button() == Qt::LeftButton) {
-            return JumpFrom(report_->cursorForPosition(click->position().toPoint()).block());
+            const bool jumped =
+                JumpFrom(report_->cursorForPosition(click->position().toPoint()).block());
+            noticeAwaitsRelease_ = jumped && !positionsHold_;
+            return jumped;
         }
+    }
+    if (watched == report_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        noticeAwaitsRelease_) {
+        noticeAwaitsRelease_ = false;
+        ShowStaleNotice(report_->textCursor().block());
     }
     if (watched == report_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

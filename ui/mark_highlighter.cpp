@@ -5,17 +5,42 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "ui/scheme_colours.h"
+
 namespace morv {
 
 MarkHighlighter::MarkHighlighter(QPlainTextEdit* pane) : QObject(pane), pane_(pane) {
-    format_.setBackground(Colour());
+    TakeColoursFromPalette();
+    pane_->installEventFilter(this);
     connect(pane_, &QPlainTextEdit::updateRequest, this, &MarkHighlighter::ShowMarksInView);
     connect(pane_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MarkHighlighter::ShowMarksInView);
 }
 
 QColor MarkHighlighter::Colour() {
-    return QColor(255, 236, 139);  // a light yellow that leaves every mark readable
+    return DesignedMarkColour();
+}
+
+void MarkHighlighter::TakeColoursFromPalette() {
+    const MarkColours colours = MarkHighlightColours(pane_->palette());
+    format_.setBackground(colours.background);
+    format_.setForeground(colours.text);
+}
+
+// A change of the colour scheme reaches the pane as a palette change: the marks in view are
+// handed over again in the new colours.
+bool MarkHighlighter::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pane_ && event->type() == QEvent::PaletteChange) {
+        TakeColoursFromPalette();
+        QList<QTextEdit::ExtraSelection> recoloured = pane_->extraSelections();
+        if (!recoloured.isEmpty()) {
+            for (QTextEdit::ExtraSelection& selection : recoloured) {
+                selection.format = format_;
+            }
+            pane_->setExtraSelections(recoloured);
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MarkHighlighter::SetMarks(std::vector<int> positions) {

@@ -1,4 +1,5 @@
-// Gives a set of single characters of a plain-text pane a light background.
+// Gives a set of single characters of a plain-text pane a background of their own, in
+// colours taken from the pane's palette (scheme_colours.h) and taken again when it changes.
 //
 // Only the marks in view are handed to the pane (as extra selections), and they are picked
 // again whenever the view scrolls or changes size: the pane looks at every extra selection
@@ -24,9 +25,15 @@ public:
     void Clear();
 
     int MarkCount() const { return int(marks_.size()); }
+    // The designed background, which a light scheme keeps.
     static QColor Colour();
+    const QTextCharFormat& Format() const { return format_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void TakeColoursFromPalette();
     void ShowMarksInView();
 
     QPlainTextEdit* pane_;

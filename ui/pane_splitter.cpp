@@ -2,10 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRubberBand>
 #include <algorithm>
 
 #include "ui/dock_layout.h"
+#include "ui/scheme_colours.h"
 
 namespace morv {
 
@@ -60,6 +62,12 @@ void PaneSplitter::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+// Painted rather than set as the background role, so that a new colour scheme needs nothing
+// but the repaint Qt does anyway.
+void PaneSplitter::paintEvent(QPaintEvent*) {
+    QPainter(this).fillRect(rect(), SplitterColour(palette()));
 }
 
 void PaneSplitter::EndDrag() {

@@ -1,7 +1,8 @@
 // The bar between the two halves of the window. Dragging it changes the width of the widget
 // docked to its left: a line shows the new border while the mouse button is held and the width
 // is applied on release; Escape cancels the drag. The right half keeps at least 30 pixels, and
-// a left half dragged to 30 pixels or less collapses to nothing.
+// a left half dragged to 30 pixels or less collapses to nothing. Its colour follows the
+// palette (SplitterColour in scheme_colours.h).
 #pragma once
 
 #include <QWidget>
@@ -28,6 +29,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void EndDrag();

@@ -1,5 +1,6 @@
 #include "ui/spin_field.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,6 +51,16 @@ SpinField::SpinField(int minimum, int maximum, int value, QWidget* parent)
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     SetValue(value);
     connect(lineEdit(), &QLineEdit::textChanged, this, &SpinField::TextChanged);
+    connect(lineEdit(), &QLineEdit::textChanged, this, [this] {
+        if (QAccessible::isActive()) {
+            QAccessibleValueChangeEvent changed(this, Value());
+            QAccessible::updateAccessibility(&changed);
+        }
+    });
+    // QAbstractSpinBox turns drops off; dropped text is taken under the rule pasted text is.
+    lineEdit()->setAcceptDrops(true);
+    // A paste or a drop that validate() refused.
+    connect(lineEdit(), &QLineEdit::inputRejected, this, [] { QApplication::beep(); });
 }
 
 int SpinField::Value() const {
@@ -69,8 +80,13 @@ void SpinField::stepBy(int steps) {
     SetValue(static_cast<int>(std::clamp<long long>(stepped, minimum_, maximum_)));
 }
 
-QValidator::State SpinField::validate(QString&, int&) const {
-    return QValidator::Acceptable;  // any text may stand in the field
+// Typed characters are sifted in keyPressEvent; what reaches the field in one piece, by a paste
+// or a drop, is held to the same rule here: the line edit takes back an insertion that turns
+// the text Invalid. Text put in by the program is shown whatever it holds, and any text of
+// typable characters stands, readable or not.
+QValidator::State SpinField::validate(QString& input, int&) const {
+    const bool typable = std::all_of(input.cbegin(), input.cend(), IsTypable);
+    return typable ? QValidator::Acceptable : QValidator::Invalid;
 }
 
 QAbstractSpinBox::StepEnabled SpinField::stepEnabled() const {

@@ -3,8 +3,10 @@
 // and a readable number outside the range is brought into it only when the field loses the
 // focus. The arrows and the Up and Down keys step by 1 within the range (holding an arrow
 // repeats after 400 ms, then every 100 ms). Typed characters other than digits, "+", "-" and
-// the locale's decimal separator are refused with a beep, while pasted text of any kind is
-// accepted. Enter only beeps. Entering the field from the keyboard selects its whole text.
+// the locale's decimal separator are refused with a beep, and so is pasted or dropped text
+// that holds any other character: it is not inserted at all. Enter only beeps. Entering the
+// field from the keyboard selects its whole text. Assistive tools read the value and the
+// range through the properties below, and hear of every change of the value.
 #pragma once
 
 #include <QAbstractSpinBox>
@@ -13,11 +15,17 @@ namespace morv {
 
 class SpinField : public QAbstractSpinBox {
     Q_OBJECT
+    // The names Qt's accessibility reads from a spin box.
+    Q_PROPERTY(int value READ Value WRITE SetValue NOTIFY TextChanged)
+    Q_PROPERTY(int minimum READ Minimum CONSTANT)
+    Q_PROPERTY(int maximum READ Maximum CONSTANT)
+    Q_PROPERTY(int singleStep READ SingleStep CONSTANT)
 public:
     SpinField(int minimum, int maximum, int value, QWidget* parent = nullptr);
 
     int Minimum() const { return minimum_; }
     int Maximum() const { return maximum_; }
+    static int SingleStep() { return 1; }
 
     // The text read as an integer (0 when unreadable), not clamped.
     int Value() const;

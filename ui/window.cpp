@@ -11,11 +11,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
 #include <string>
 
 #include "checks/check_run.h"
+#include "ui/accessibility.h"
 #include "ui/app_title.h"
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"
@@ -55,23 +58,26 @@ public:
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
+    InstallAccessibleRoles();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Находим недостающие кавычки"));
     setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
     setFont(WindowFont());
-    QPalette buttonFace = palette();
-    buttonFace.setColor(QPalette::Window, buttonFace.color(QPalette::Button));
-    setPalette(buttonFace);
+    // The designed colour is the scheme's button face: a role rather than a colour, so that it
+    // follows a change of the scheme.
+    setBackgroundRole(QPalette::Button);
 
     CreateHalves();
     CreateOptionArea();
     CreateCommandArea();
     CreateHiddenControls();
     SetTabOrder();
+    TieLabelsToFields();
     ConnectHandlers();
     findings_ = new FindingNavigator(Memo1, Memo2, this);
     findingPlaces_ = new FindingPlaceMargin(Memo2, Memo1);
     CreateFileCommands();
+    CreateShortcuts();
 
     move(kDesignedPosition);
     resize(kDesignedClientSize);
@@ -97,6 +103,18 @@ void TForm1::ConnectHandlers() {
     connect(Label5, &LinkLabel::MouseLeft, this, guarded(&TForm1::Label5MouseLeave));
     connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData,
             Qt::DirectConnection);
+}
+
+// Window-wide keys: they work whichever control has the focus.
+void TForm1::CreateShortcuts() {
+    auto windowKey = [this](QKeySequence keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [action] { RunGuarded(action); });
+    };
+    windowKey(QKeySequence(Qt::Key_F1), [this] { Label5Click(); });
+    windowKey(QKeySequence(Qt::Key_F8), [this] { findings_->StepToFinding(true); });
+    windowKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { findings_->StepToFinding(false); });
 }
 
 void TForm1::FormCreate() {
@@ -197,6 +215,7 @@ void TForm1::BitBtn1Click() {
     sink.Flush();
     findings_->EndRun(sink.MarkPositions());
     findingPlaces_->SetPlaces(source, sink.MarkPositions());
+    AnnounceLabelText(StatusPanel);
 }
 
 void TForm1::BitBtn2Click() {

@@ -10,7 +10,11 @@
 // ReportPaneSink: report lines into Memo2, pair counts into the status line, notices in modal
 // boxes. Enter starts a run from any field but the panes and the spin fields. Each finding
 // line remembers where its mark is: double-click it (or Ctrl+Enter) to select the mark in
-// Memo1, where every reported mark is highlighted until the text is edited.
+// Memo1, where every reported mark is highlighted until the text is edited. F8 and Shift+F8
+// go to the next and the previous finding from anywhere in the window; F1 opens the help.
+//
+// For screen readers (accessibility.h) the window is a window, its panels are panes, every
+// field is tied to its label, and the status line is announced again after each run.
 //
 // The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
 // the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
@@ -146,6 +150,8 @@ private:
     void CreateStatusLine();
     void CreateHiddenControls();
     void SetTabOrder();
+    void TieLabelsToFields();
+    void CreateShortcuts();
 
     void ConnectHandlers();
     void CreateFileCommands();

@@ -26,8 +26,6 @@
 namespace morv {
 namespace {
 
-constexpr QColor kSplitterColour(166, 202, 240);
-
 template <typename Control>
 Control* Named(Control* control, const char* name) {
     control->setObjectName(QLatin1String(name));
@@ -109,10 +107,6 @@ void TForm1::CreateHalves() {
     rightDock->AddDocked(Memo2, Dock::Fill);
 
     Splitter1 = Named(new PaneSplitter(Panel2, windowDock_, this), "Splitter1");
-    Splitter1->setAutoFillBackground(true);
-    QPalette sky = Splitter1->palette();
-    sky.setColor(QPalette::Window, kSplitterColour);
-    Splitter1->setPalette(sky);
 
     CreateStatusLine();
     windowDock_->AddDocked(StatusBar1, Dock::Bottom, 19);
@@ -225,6 +219,18 @@ void TForm1::CreateHiddenControls() {
     Label3 = NewLabel("Label3", QStringLiteral("Label3"), {0, 117}, Panel1);
     Label2->hide();
     Label3->hide();
+}
+
+// A screen reader names a field after the label tied to it. The separator list has no label on
+// the screen, and Qt names an editable list after its text ("–"): it gets a label of its own
+// that is never shown.
+void TForm1::TieLabelsToFields() {
+    Label1->setBuddy(SpinEdit1);
+    Label4->setBuddy(SpinEdit2);
+    auto* separatorLabel =
+        NewLabel("LabelRazdText", CBRazdText->accessibleName(), CBRazdText->pos(), Panel1);
+    separatorLabel->setBuddy(CBRazdText);
+    separatorLabel->hide();
 }
 
 // Source pane, the options in their own order, report pane, Start button.

@@ -1,6 +1,7 @@
 // From a report line to its mark: a run with findings of every kind, then a jump from each
 // finding line to its exact mark in Memo1, by double-click and by Ctrl+Enter; what happens
 // once Memo1 has been edited; and the highlight of the reported marks.
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -161,13 +162,118 @@ private slots:
         }
     }
 
-    void HeaderLinesLeadNowhere() {
+    // A header line leads to the first finding under it; the empty line the report ends with
+    // leads nowhere.
+    void HeaderLinesLeadToTheirFirstFinding_data() {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("double-click") << false;
+        QTest::newRow("Ctrl+Enter") << true;
+    }
+    void HeaderLinesLeadToTheirFirstFinding() {
+        QFETCH(bool, byKeyboard);
         RunWindow w;
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        int headers = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const QTextBlock header = lines[i].previous();
+            if (!header.isValid() || morv::FindingMarkOf(header)) {
+                continue;
+            }
+            ++headers;
+            w->Memo1->moveCursor(QTextCursor::Start);
+            if (byKeyboard) {
+                CtrlEnter(w->Memo2, header);
+            } else {
+                DoubleClick(w->Memo2, header);
+            }
+            QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[i].documentPosition);
+            QCOMPARE(w->Memo2->textCursor().block(), lines[i]);
+        }
+        QCOMPARE(headers, 4);  // one per section: each finding here has a section of its own
+
         w->Memo1->moveCursor(QTextCursor::End);
         const int before = w->Memo1->textCursor().position();
-        DoubleClick(w->Memo2, w->Memo2->document()->firstBlock());  // the speaker header
+        DoubleClick(w->Memo2, w->Memo2->document()->lastBlock());
         QCOMPARE(w->Memo1->textCursor().position(), before);
         QVERIFY(!w->Memo1->textCursor().hasSelection());
+    }
+
+    // F8 and Shift+F8 walk the findings from wherever the focus is, wrapping at the ends; the
+    // report's caret follows.
+    void F8WalksTheFindings() {
+        RunWindow w;
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        w->Memo2->moveCursor(QTextCursor::Start);  // on the first header
+        w->EAny->setFocus();
+        const auto press = [&](Qt::KeyboardModifiers modifiers) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, modifiers);
+        };
+        const std::vector<std::pair<Qt::KeyboardModifiers, std::size_t>> walk = {
+            {Qt::NoModifier, 0},    {Qt::NoModifier, 1}, {Qt::NoModifier, 2},
+            {Qt::NoModifier, 3},    {Qt::NoModifier, 0},  // wrapped
+            {Qt::ShiftModifier, 3},                       // wrapped back
+            {Qt::ShiftModifier, 2}, {Qt::NoModifier, 3}};
+        for (const auto& [modifiers, finding] : walk) {
+            press(modifiers);
+            QCOMPARE(w->Memo2->textCursor().block(), lines[finding]);
+            QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[finding].documentPosition);
+            QVERIFY(w->Memo1->hasFocus());
+        }
+    }
+
+    void F8WithoutFindingsDoesNothing() {
+        ShownWindow w;
+        w->Memo1->setPlainText(u"«ровно»"_s);
+        w->ChBKavEl->setChecked(true);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        QApplication::setActiveWindow(w.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        w->Memo1->moveCursor(QTextCursor::End);
+        w->EAny->setFocus();
+        QTest::keyClick(w->EAny, Qt::Key_F8);
+        QVERIFY(w->EAny->hasFocus());
+        QVERIFY(!w->Memo1->textCursor().hasSelection());
+    }
+
+    // A jump puts the mark's line in the middle of the source pane, wherever it was.
+    void AJumpCentresTheMark_data() {
+        QTest::addColumn<int>("paragraph");
+        QTest::addColumn<bool>("fromBelow");
+        QTest::newRow("scrolling down") << 300 << false;
+        QTest::newRow("scrolling up") << 300 << true;
+        QTest::newRow("near the end") << 1150 << false;
+    }
+    void AJumpCentresTheMark() {
+        QFETCH(int, paragraph);
+        QFETCH(bool, fromBelow);
+        ShownWindow w;
+        QString text;
+        for (int i = 0; i < 1200; ++i) {
+            text +=
+                (i == paragraph ? u"Инт – строка «номер %1\r\n"_s : u"Инт – строка номер %1\r\n"_s)
+                    .arg(i);
+        }
+        w->Memo1->setPlainText(text);
+        w->ChBKavEl->setChecked(true);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        w->Memo1->moveCursor(fromBelow ? QTextCursor::End : QTextCursor::Start);
+        w->Memo1->ensureCursorVisible();
+        DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
+        QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+        const QRect mark = w->Memo1->cursorRect();
+        const int middle = w->Memo1->viewport()->height() / 2;
+        const int lineHeight = mark.height();
+        if (paragraph < 1100) {
+            QVERIFY2(std::abs(mark.center().y() - middle) <= lineHeight,
+                     qPrintable(u"mark at %1, middle %2"_s.arg(mark.center().y()).arg(middle)));
+        } else {
+            // Near the end the pane cannot scroll further: the line below stays in view.
+            QVERIFY(mark.bottom() + lineHeight <= w->Memo1->viewport()->height());
+        }
     }
 
     // Positions travel with their lines: lines added above them by hand shift nothing.
@@ -195,6 +301,23 @@ private slots:
         QVERIFY(!w->Memo1->textCursor().hasSelection());
         QCOMPARE(w->Memo1->textCursor().position(), 0);
         QTRY_COMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
+        QToolTip::hideText();
+
+        // A real double-click ends with a release, which closes Qt's tool-tips: the notice
+        // must stand after it.
+        const QTextBlock line = FindingBlocks(w->Memo2).front();
+        const QPoint at = w->Memo2->cursorRect(QTextCursor(line)).center();
+        QWidget* viewport = w->Memo2->viewport();
+        for (QEvent::Type type :
+             {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+            const bool down = type != QEvent::MouseButtonRelease;
+            QMouseEvent click(type, QPointF(at), QPointF(viewport->mapToGlobal(at)), Qt::LeftButton,
+                              down ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &click);
+        }
+        QVERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
         QToolTip::hideText();
 
         // A new run makes the positions hold again.

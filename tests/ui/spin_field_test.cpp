@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tests/ui/ui_test_registry.h"
@@ -67,28 +69,58 @@ private slots:
         QCOMPARE(w.field->text(), afterFocusLoss);
     }
 
-    // Pasted text of any kind is taken as it is; a readable number is still clamped later.
-    void PastedTextIsAccepted_data() {
-        QTest::addColumn<QString>("pasted");
-        QTest::addColumn<int>("value");
+    // Pasted or dropped text goes in only when every character of it could have been typed;
+    // otherwise the field keeps what it had. A readable number is still clamped later.
+    void PasteAndDropFollowTheTypingRule_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<bool>("taken");
         QTest::addColumn<QString>("afterFocusLoss");
-        QTest::newRow("hexadecimal") << u"$1F"_s << 31 << u"$1F"_s;
-        QTest::newRow("hexadecimal out of range") << u"0x7FF"_s << 2047 << u"1000"_s;
-        QTest::newRow("words") << u"abc"_s << 0 << u"abc"_s;
-        QTest::newRow("leading blanks") << u"  42"_s << 42 << u"  42"_s;
+        QTest::newRow("digits") << u"250"_s << true << u"250"_s;
+        QTest::newRow("digits out of range") << u"2047"_s << true << u"1000"_s;
+        QTest::newRow("signs stay as typed") << u"-+1"_s << true << u"-+1"_s;
+        QTest::newRow("hexadecimal") << u"$1F"_s << false << u"10"_s;
+        QTest::newRow("words") << u"abc"_s << false << u"10"_s;
+        QTest::newRow("leading blanks") << u"  42"_s << false << u"10"_s;
+        QTest::newRow("a transcript")
+            << u"Инт – Где вы учились?\r\nРесп – В школе."_s << false << u"10"_s;
+        QTest::newRow("a line break") << u"12\n"_s << false << u"10"_s;
     }
-    void PastedTextIsAccepted() {
-        QFETCH(QString, pasted);
-        QFETCH(int, value);
+    void PasteAndDropFollowTheTypingRule() {
+        QFETCH(QString, given);
+        QFETCH(bool, taken);
         QFETCH(QString, afterFocusLoss);
-        FieldInWindow w;
-        QGuiApplication::clipboard()->setText(pasted);
-        w.Edit()->selectAll();
-        QTest::keyClick(w.Edit(), Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.field->text(), pasted);
-        QCOMPARE(w.field->Value(), value);
-        w.other->setFocus();
-        QCOMPARE(w.field->text(), afterFocusLoss);
+        for (const bool drop : {false, true}) {
+            FieldInWindow w;
+            QSignalSpy refused(w.Edit(), &QLineEdit::inputRejected);  // the beep
+            w.Edit()->selectAll();
+            if (drop) {
+                QMimeData data;
+                data.setText(given);
+                const QPoint at = w.Edit()->rect().center();
+                QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w.Edit(), &enter);
+                QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(w.Edit(), &dropped);
+            } else {
+                QGuiApplication::clipboard()->setText(given);
+                QTest::keyClick(w.Edit(), Qt::Key_V, Qt::ControlModifier);
+            }
+            const QString how = drop ? u"drop"_s : u"paste"_s;
+            QCOMPARE(refused.count(), taken ? 0 : 1);
+            if (taken) {
+                QVERIFY2(w.field->text().contains(given),
+                         qPrintable(how + u" gave "_s + w.field->text()));
+            } else {
+                QVERIFY2(w.field->text() == u"10"_s, qPrintable(how));
+            }
+            w.other->setFocus();
+            if (taken && !drop) {
+                QCOMPARE(w.field->text(), afterFocusLoss);
+            }
+            if (!taken) {
+                QCOMPARE(w.field->text(), afterFocusLoss);
+            }
+        }
     }
 
     // Up and Down step by one within the range; Enter changes nothing.
