@@ -5,7 +5,8 @@ MORV_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev fonts-dejavu-
                      libzip-dev libuchardet-dev qt6-translations-l10n)
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream
-                    xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file)
+                    xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file
+                    xauth dbus at-spi2-core python3-pyatspi xdotool openbox)
 
 morv_install_missing() {
     local missing=() pkg

@@ -1,6 +1,7 @@
 // The keyboard and the window's small commands: the default button, the tab order, paste and
 // clear, the panes' font size, the help link's hover colour.
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -23,6 +24,17 @@ QString NamedFocus() {
     }
     return QString();
 }
+
+// Takes the addresses the program asks the desktop to open, instead of a browser.
+class OpenedAddresses : public QObject {
+    Q_OBJECT
+public:
+    OpenedAddresses() { QDesktopServices::setUrlHandler(u"file"_s, this, "Open"); }
+    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
+    QList<QUrl> Seen;
+public slots:
+    void Open(const QUrl& url) { Seen << url; }
+};
 
 }  // namespace
 
@@ -185,6 +197,25 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(w->Label5, &leave);
         QCOMPARE(w->Label5->palette().color(QPalette::WindowText), normal);
+    }
+
+    // F1 opens the help page from any control, as a click on Справка does.
+    void F1OpensTheHelp_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("source pane") << u"Memo1"_s;
+        QTest::newRow("report pane") << u"Memo2"_s;
+        QTest::newRow("spin field") << u"SpinEdit1"_s;
+        QTest::newRow("separator") << u"CBRazdText"_s;
+    }
+    void F1OpensTheHelp() {
+        QFETCH(QString, focus);
+        ShownWindow w;
+        OpenedAddresses opened;
+        w->findChild<QWidget*>(focus)->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QCOMPARE(opened.Seen.size(), 1);
+        QVERIFY(opened.Seen.front().toLocalFile().endsWith(u"/help/index.html"_s));
+        QCOMPARE(opened.Seen.front(), QUrl(w->Label5->toolTip()));
     }
 };
 

@@ -1,0 +1,246 @@
+"""Tabs through Morv's window on a real accessibility bus, as a screen reader hears it.
+
+Run inside an X server and a D-Bus session (run_focus_walk.sh sets both up). Starts the AT-SPI
+bus, a window manager and the program, then presses Tab with synthetic keys and checks that
+each press gives exactly one focus event, from a control of an active window, naming the
+control the tab order reaches. Then it starts two check runs and checks that the status line
+tells of its text after each of them. Exits 0 when all holds, 1 otherwise.
+"""
+import os
+import subprocess
+import sys
+import threading
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+# Heard on each Tab from the source pane: (role, name), in the window's tab order. A field tied
+# to a label is heard by the label.
+TAB_ORDER = [
+    ("spin button", "Кегль шрифта:"),
+    ("spin button", "Количество символов:"),
+    ("check box", "другое"),
+    ("check box", "«»"),
+    ("check box", '""'),
+    ("check box", "()"),
+    ("text", "Своя пара"),
+    ("push button", "Очистить"),
+    ("check box", "Чередование:"),
+    ("spin button", "Пропуск в начале абзаца"),
+    ("combo box", "Разделитель"),
+    ("push button", "Вставить"),
+    ("text", "Результат проверки"),
+    ("push button", "НАЧАЛИ"),
+    ("text", "Исходный текст"),
+]
+# The spin fields' numbers with a fresh settings file: (value, minimum, maximum).
+SPIN_NUMBERS = {
+    "Кегль шрифта:": (8, 0, 100),
+    "Количество символов:": (10, 0, 1000),
+    "Пропуск в начале абзаца": (0, 0, 1000),
+}
+TITLE = "Находим недостающие кавычки"
+
+lock = threading.Lock()
+focus_events = []
+status_texts = []  # what the status line said, by text or name change events
+failures = []
+
+
+def heard_name(acc):
+    for relation in acc.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return relation.getTarget(0).name
+    return acc.name
+
+
+def window_of(acc):
+    while acc is not None and acc.getRoleName() not in ("frame", "window", "dialog", "alert"):
+        acc = acc.parent
+    return acc
+
+
+def in_status_bar(acc):
+    while acc is not None:
+        if acc.getRoleName() == "status bar":
+            return True
+        acc = acc.parent
+    return False
+
+
+def on_focus(event):
+    if event.detail1 != 1:
+        return
+    try:
+        source = event.source
+        window = window_of(source)
+        record = {
+            "role": source.getRoleName(),
+            "heard": heard_name(source),
+            "window": window.name if window is not None else None,
+            "window_role": window.getRoleName() if window is not None else None,
+            "active": window is not None and window.getState().contains(pyatspi.STATE_ACTIVE),
+            "numbers": None,
+        }
+        if record["role"] == "spin button":
+            value = source.queryValue()
+            record["numbers"] = (
+                round(value.currentValue),
+                round(value.minimumValue),
+                round(value.maximumValue),
+            )
+    except Exception as error:  # a dead object: keep the fact, not the trace
+        record = {"error": str(error)}
+    with lock:
+        focus_events.append(record)
+
+
+def on_status(event):
+    try:
+        if not in_status_bar(event.source):
+            return
+        text = event.any_data if event.type.startswith("object:text-changed") else event.source.name
+        if text:
+            with lock:
+                status_texts.append(str(text))
+    except Exception:
+        pass
+
+
+def take_events(wait, until_one=0.0):
+    """The focus events of the next `wait` seconds; on a busy machine it waits up to
+    `until_one` seconds for the first one, then `wait` more for any that follow it."""
+    end = time.time() + until_one
+    while time.time() < end:
+        with lock:
+            if focus_events:
+                break
+        time.sleep(0.05)
+    time.sleep(wait)
+    with lock:
+        taken = list(focus_events)
+        focus_events.clear()
+    return taken
+
+
+def key(name):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
+
+
+def find_window(timeout):
+    end = time.time() + timeout
+    while time.time() < end:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is None:
+                continue
+            for child in app:
+                if child is not None and child.name == TITLE:
+                    if child.getState().contains(pyatspi.STATE_ACTIVE):
+                        return child
+        time.sleep(0.2)
+    return None
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+        print("FAIL: " + message, flush=True)
+
+
+def dismiss_notices():
+    """Closes the equal-count notices of a run with Enter; returns how many there were."""
+    closed = 0
+    for _ in range(12):
+        events = take_events(0.4, until_one=3)
+        alerts = [e for e in events if e.get("window_role") in ("alert", "dialog")]
+        if not alerts:
+            if closed and any(e.get("window") == TITLE for e in events):
+                break
+            if not events:
+                break
+        key("Return")
+        closed += 1
+    take_events(0.5)
+    return closed
+
+
+def walk():
+    window = find_window(20)
+    check(window is not None, "the window never became active")
+    if window is None:
+        return
+    tops = [c.getRoleName() for c in window.parent if c is not None]
+    check(tops.count("frame") == 1, f"one window at the top of the application, not {tops}")
+    take_events(0.5)
+
+    for step, (role, name) in enumerate(TAB_ORDER, start=1):
+        key("Tab")
+        events = take_events(0.4, until_one=5)
+        label = f"Tab {step} (to {name})"
+        check(len(events) == 1, f"{label}: {len(events)} focus events: {events}")
+        if not events:
+            continue
+        event = events[0]
+        check(
+            (event.get("role"), event.get("heard")) == (role, name),
+            f"{label}: heard {event.get('role')} '{event.get('heard')}'",
+        )
+        check(event.get("window") == TITLE and event.get("active"),
+              f"{label}: from window {event.get('window')!r}, active {event.get('active')}")
+        if name in SPIN_NUMBERS:
+            check(event.get("numbers") == SPIN_NUMBERS[name],
+                  f"{label}: value, minimum, maximum {event.get('numbers')}")
+        print(f"ok {label}: {event.get('role')} '{event.get('heard')}'", flush=True)
+
+    # Back to the Start button; each run must tell the status line's text anew.
+    key("shift+Tab")
+    take_events(0.5)
+    for run in (1, 2):
+        with lock:
+            status_texts.clear()
+        key("space")
+        notices = dismiss_notices()
+        time.sleep(0.5)
+        with lock:
+            heard = list(status_texts)
+        check(any("«" in text and "»" in text for text in heard),
+              f"run {run}: the status line told nothing of its counts: {heard}")
+        print(f"ok run {run}: {notices} notices, status line heard as {heard[-1:]}", flush=True)
+
+
+def main():
+    program = sys.argv[1]
+    helpers = [
+        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]),
+        subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
+    ]
+    time.sleep(0.5)
+    environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+    morv = subprocess.Popen([program], env=environment)
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(
+        on_status, "object:text-changed:insert", "object:property-change:accessible-name")
+
+    def driver():
+        try:
+            walk()
+        except Exception as error:
+            check(False, f"walk stopped: {error!r}")
+        finally:
+            GLib.idle_add(pyatspi.Registry.stop)
+
+    threading.Thread(target=driver, daemon=True).start()
+    pyatspi.Registry.start()
+    morv.terminate()
+    morv.wait(10)
+    for helper in reversed(helpers):
+        helper.terminate()
+    print(f"{len(TAB_ORDER) + 2 - len(failures)} passed, {len(failures)} failed" if not failures
+          else f"AT-SPI focus walk: {len(failures)} failures", flush=True)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

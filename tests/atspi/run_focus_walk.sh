@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs focus_walk.py against the program given as $1 in a private X server and D-Bus session.
+# The program runs from a copy in a temporary folder, so that it starts with default settings
+# and its Morv.ini lands there. Bounded: the whole walk takes about 20 s.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+# Without the tools (scripts/packages.sh lists them; ./test.sh installs them) CTest shows a skip.
+for tool in xvfb-run xauth dbus-run-session openbox xdotool /usr/libexec/at-spi-bus-launcher; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: skipped" >&2; exit 77; }
+done
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing pyatspi: skipped" >&2; exit 77; }
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cp "$1" "$work/Morv"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$work"
+timeout 120 xvfb-run -a -s '-screen 0 1280x800x24' \
+    dbus-run-session -- /usr/bin/python3 "$here/focus_walk.py" "$work/Morv" 2>"$work/log" ||
+    { status=$?; grep -v -E 'dbus-daemon|fd limit' "$work/log" | tail -n 20 >&2; exit "$status"; }
