@@ -241,10 +241,12 @@ void TForm1::Label5MouseEnter() {
     Label5->setPalette(hover);
 }
 
+// Back to the inherited colours rather than a copy of today's: the label then follows a change
+// of the colour scheme like every other control.
 void TForm1::Label5MouseLeave() {
-    QPalette plain = Label5->palette();
-    plain.setColor(QPalette::WindowText, palette().color(QPalette::WindowText));
-    Label5->setPalette(plain);
+    QPalette inherited;
+    inherited.setResolveMask(0);
+    Label5->setPalette(inherited);
 }
 
 // BitBtn1 is the default button. Enter reaches the window only from fields that do not use it

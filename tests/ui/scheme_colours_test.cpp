@@ -11,6 +11,7 @@
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/finding_navigator.h"
+#include "ui/link_label.h"
 #include "ui/mark_highlighter.h"
 #include "ui/pane_splitter.h"
 #include "ui/scheme_colours.h"
@@ -146,6 +147,7 @@ private slots:
     }
 
     // The designed sky blue in a light scheme; in a dark one a dark colour that still shows.
+    // The window's face and the help link follow the switch too.
     void SplitterFollowsTheScheme() {
         PaletteScope restore;
         ShownWindow w;
@@ -154,7 +156,10 @@ private slots:
             return QColor(bar.pixel(bar.width() / 2, bar.height() / 2));
         };
         QCOMPARE(painted(), QColor(166, 202, 240));
+        w->Label5MouseEnter();  // the help link, hovered and left before the switch
+        w->Label5MouseLeave();
         SwitchScheme(DarkPalette());
+        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QColor(240, 240, 240));
         const QColor dark = painted();
         const QImage panel = w->Panel4->grab().toImage();
         const QColor window(panel.pixel(150, 30));  // between the link and the Start button
