@@ -9,11 +9,16 @@ for tool in xvfb-run xauth dbus-run-session openbox xdotool /usr/libexec/at-spi-
     command -v "$tool" >/dev/null || { echo "missing $tool: skipped" >&2; exit 77; }
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "missing pyatspi: skipped" >&2; exit 77; }
+
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cp "$1" "$work/Morv"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$work"
-timeout 120 xvfb-run -a -s '-screen 0 1280x800x24' \
+chmod 700 "$work"
+# Other X servers come and go on a shared machine, most of them from :99 up (xvfb-run's
+# default): the search for a free display starts somewhere far from there.
+timeout 120 xvfb-run --auto-servernum --server-num=$((200 + RANDOM % 600)) \
+    -s '-screen 0 1280x800x24 -nolisten tcp' \
     dbus-run-session -- /usr/bin/python3 "$here/focus_walk.py" "$work/Morv" 2>"$work/log" ||
     { status=$?; grep -v -E 'dbus-daemon|fd limit' "$work/log" | tail -n 20 >&2; exit "$status"; }
