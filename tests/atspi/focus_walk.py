@@ -128,15 +128,36 @@ def key(name):
     subprocess.run(["xdotool", "key", "--clearmodifiers", name], check=True)
 
 
+def describe_desktop():
+    """What the registry shows, for a failure message."""
+    seen = []
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None:
+            continue
+        for child in app:
+            if child is not None:
+                states = [pyatspi.stateToString(s) for s in child.getState().getStates()]
+                seen.append(f"{app.name}: {child.getRoleName()} '{child.name}' {states}")
+    return seen
+
+
 def find_window(timeout):
     end = time.time() + timeout
+    # The window manager may leave a window it maps at start-up without the focus (it goes by
+    # when the user last acted); after a while the window is activated as a click would.
+    activate_at = time.time() + 3
     while time.time() < end:
+        if activate_at and time.time() > activate_at:
+            activate_at = None
+            subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE,
+                            "windowactivate"], capture_output=True)
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is None:
                 continue
             for child in app:
                 if child is not None and child.name == TITLE:
+                    child.clearCache()  # states already read may be stale
                     if child.getState().contains(pyatspi.STATE_ACTIVE):
                         return child
         time.sleep(0.2)
@@ -168,7 +189,14 @@ def dismiss_notices():
 
 def walk():
     window = find_window(20)
-    check(window is not None, "the window never became active")
+    if window is None:
+        focus = subprocess.run(["xdotool", "getwindowfocus", "getwindowname"],
+                               capture_output=True, text=True)
+        active = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
+                                capture_output=True, text=True)
+        check(False, f"the window never became active: {describe_desktop()}; X focus "
+                     f"{focus.stdout.strip()!r} {focus.stderr.strip()!r}, active "
+                     f"{active.stdout.strip()!r} {active.stderr.strip()!r}")
     if window is None:
         return
     tops = [c.getRoleName() for c in window.parent if c is not None]
@@ -216,10 +244,20 @@ def main():
         subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]),
         subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
     ]
-    time.sleep(0.5)
+    # A window mapped before the window manager is up is never given the focus: wait for the
+    # manager to announce itself (it sets the number of desktops on the root window).
+    end = time.time() + 15
+    while time.time() < end:
+        probe = subprocess.run(["xdotool", "get_num_desktops"], capture_output=True)
+        if probe.returncode == 0:
+            break
+        time.sleep(0.1)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     morv = subprocess.Popen([program], env=environment)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    # libatspi keeps the states it has read and updates them only from events someone listens
+    # to: without this, a window read once as inactive would stay so for the walk.
+    pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:active")
     pyatspi.Registry.registerEventListener(
         on_status, "object:text-changed:insert", "object:property-change:accessible-name")
 
