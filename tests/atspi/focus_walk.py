@@ -240,18 +240,25 @@ def walk():
 
 def main():
     program = sys.argv[1]
-    helpers = [
-        subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"]),
-        subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL),
-    ]
+    helpers = [subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])]
     # A window mapped before the window manager is up is never given the focus: wait for the
-    # manager to announce itself (it sets the number of desktops on the root window).
-    end = time.time() + 15
-    while time.time() < end:
-        probe = subprocess.run(["xdotool", "get_num_desktops"], capture_output=True)
-        if probe.returncode == 0:
+    # manager to announce itself (it sets the number of desktops on the root window), and
+    # start it again should it have given up.
+    for attempt in range(3):
+        manager_log = os.path.join(os.environ.get("XDG_RUNTIME_DIR", "/tmp"), "openbox.log")
+        with open(manager_log, "w") as log:
+            manager = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=log)
+        end = time.time() + 10
+        while time.time() < end and manager.poll() is None:
+            probe = subprocess.run(["xdotool", "get_num_desktops"], capture_output=True)
+            if probe.returncode == 0:
+                break
+            time.sleep(0.1)
+        if manager.poll() is None:
+            helpers.append(manager)
             break
-        time.sleep(0.1)
+        with open(manager_log) as log:
+            print(f"openbox ended ({manager.returncode}): {log.read().strip()}", flush=True)
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
     morv = subprocess.Popen([program], env=environment)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
