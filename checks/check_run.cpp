@@ -7,16 +7,16 @@
 #include "checks/speaker_check.h"
 
 namespace morv {
+namespace {
 
-void RunChecks(const CheckInputs& inputs, CheckSink& sink) {
+// The work is one unit per code unit for the speaker scan and for the pairs' scan, and as much
+// again for writing the pairs' excerpts, however many there turn out to be. The run asks
+// before each check and before each pair's results, so that a run stopped while a notice was
+// open writes nothing after it.
+bool Run(const CheckInputs& inputs, CheckSink& sink, RunProgress* progress) {
     sink.SetStatusText(u"");
     sink.ClearReport();
     ReportWriter report(sink);
-
-    if (inputs.CheckSpeakers) {
-        ProvResp(inputs.SourceText, inputs.ParagraphSkip, inputs.ExcerptLength,
-                 inputs.SpeakerSeparator, report);
-    }
 
     std::vector<MarkPair> pairs;
     if (inputs.CheckGuillemets)
@@ -26,18 +26,66 @@ void RunChecks(const CheckInputs& inputs, CheckSink& sink) {
     if (inputs.CheckParentheses)
         pairs.push_back({u'(', u')'});
     if (inputs.CheckCustomPair && !inputs.CustomPair.empty()) {
-        // Units past the second are ignored; a lone unit is paired with U+0000.
+        // Units past the second are ignored; a lone unit has no closing mark, and the U+0000
+        // standing for it shows as nothing.
         const std::u16string& custom = inputs.CustomPair;
-        pairs.push_back({custom[0], custom.size() > 1 ? custom[1] : u'\0'});
+        if (custom.size() > 1)
+            pairs.push_back({custom[0], custom[1]});
+        else
+            pairs.push_back({custom[0], u'\0', false});
+    }
+
+    const std::size_t size = inputs.SourceText.size();
+    const std::size_t speakerWork = inputs.CheckSpeakers ? size : 0;
+    const std::size_t pairWork = pairs.empty() ? 0 : size;
+    ProgressTicker ticker(progress, speakerWork + 2 * pairWork);
+
+    if (inputs.CheckSpeakers) {
+        ticker.BeginPhase(speakerWork, speakerWork);
+        if (!ticker.Checkpoint())
+            return false;
+        ProvResp(inputs.SourceText, inputs.ParagraphSkip, inputs.ExcerptLength,
+                 inputs.SpeakerSeparator, report, &ticker);
+        if (ticker.Stopped())
+            return false;
     }
     if (pairs.empty())
-        return;
+        return true;
 
-    const std::vector<PairState> states = ScanPairs(inputs.SourceText, pairs);
+    ticker.BeginPhase(pairWork, size);
+    if (!ticker.Checkpoint())
+        return false;
+    const std::vector<PairState> states = ScanPairs(inputs.SourceText, pairs, &ticker);
+    if (ticker.Stopped())
+        return false;
+
+    std::size_t findings = 0;
+    for (const PairState& state : states)
+        findings += FindingCount(state);
+    const std::size_t excerptWork =
+        static_cast<std::size_t>(inputs.ExcerptLength < 0 ? 0 : inputs.ExcerptLength) + 1;
+    ticker.BeginPhase(pairWork, findings * excerptWork);
     for (std::size_t p = 0; p < pairs.size(); ++p) {
+        if (!ticker.Checkpoint())
+            return false;
         CountKav(states[p], pairs[p], sink);
-        FindAny(states[p], pairs[p], inputs.SourceText, inputs.ExcerptLength, report);
+        if (!ticker.Checkpoint())
+            return false;
+        FindAny(states[p], pairs[p], inputs.SourceText, inputs.ExcerptLength, report, &ticker);
+        if (ticker.Stopped())
+            return false;
     }
+    return true;
+}
+
+}  // namespace
+
+void RunChecks(const CheckInputs& inputs, CheckSink& sink) {
+    Run(inputs, sink, nullptr);
+}
+
+bool RunChecks(const CheckInputs& inputs, CheckSink& sink, RunProgress& progress) {
+    return Run(inputs, sink, &progress);
 }
 
 }  // namespace morv

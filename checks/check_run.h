@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "checks/check_sink.h"
+#include "checks/run_progress.h"
 
 namespace morv {
 
@@ -28,8 +29,13 @@ struct CheckInputs {
 };
 
 // The body of BitBtn1Click. A ticked custom pair whose text is empty is skipped: there is
-// nothing to look for. A one-unit custom pair x is checked as the pair (x, U+0000); the
-// U+0000 is left out of the status line, notice and header texts.
+// nothing to look for. A one-unit custom pair x has no closing mark: its closing count is 0
+// (a code unit 0 in the text included), and the U+0000 that stands for the missing mark is
+// left out of the status line, notice and header texts.
 void RunChecks(const CheckInputs& inputs, CheckSink& sink);
+
+// The same run, asking `progress` now and then whether to go on. True when it ran to its end;
+// false when `progress` stopped it, after which it wrote nothing more.
+bool RunChecks(const CheckInputs& inputs, CheckSink& sink, RunProgress& progress);
 
 }  // namespace morv

@@ -1,5 +1,6 @@
 #include "checks/pair_check.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <stdexcept>
@@ -60,7 +61,8 @@ std::u16string Decimal(std::size_t value) {
 
 }  // namespace
 
-std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs) {
+std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs,
+                                 ProgressTicker* ticker) {
     constexpr std::size_t kMaxPairs = 8;
     if (pairs.size() > kMaxPairs)
         throw std::invalid_argument("ScanPairs: too many pairs");
@@ -71,21 +73,27 @@ std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<Mar
     std::vector<std::uint16_t> roles(0x10000, 0);
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         roles[pairs[p].Open] |= static_cast<std::uint16_t>(1u << (2 * p));
-        roles[pairs[p].Close] |= static_cast<std::uint16_t>(2u << (2 * p));
+        if (pairs[p].HasClose)
+            roles[pairs[p].Close] |= static_cast<std::uint16_t>(2u << (2 * p));
     }
 
     std::array<PairScan, kMaxPairs> scans;
     const char16_t* units = text.data();
     const std::size_t size = text.size();
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned role = roles[units[i]];
-        if (role == 0) [[likely]]
-            continue;
-        for (std::size_t p = 0; p < pairs.size(); ++p) {
-            const unsigned bits = role >> (2 * p);
-            if ((bits & 3u) != 0)
-                scans[p].See(bits & 1u, bits & 2u, i + 1);
+    for (std::size_t from = 0; from < size; from += ProgressTicker::kStride) {
+        const std::size_t to = std::min(size, from + ProgressTicker::kStride);
+        for (std::size_t i = from; i < to; ++i) {
+            const unsigned role = roles[units[i]];
+            if (role == 0) [[likely]]
+                continue;
+            for (std::size_t p = 0; p < pairs.size(); ++p) {
+                const unsigned bits = role >> (2 * p);
+                if ((bits & 3u) != 0)
+                    scans[p].See(bits & 1u, bits & 2u, i + 1);
+            }
         }
+        if (ticker != nullptr && !ticker->Advance(to - from))
+            return {};
     }
 
     std::vector<PairState> states;
@@ -114,8 +122,12 @@ void CountKav(const PairState& state, MarkPair pair, CheckSink& sink) {
     }
 }
 
+std::size_t FindingCount(const PairState& state) {
+    return state.MoreOpenings ? state.SurplusOpenings.size() : state.SurplusClosings.size();
+}
+
 void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, int excerptLength,
-             ReportWriter& report) {
+             ReportWriter& report, ProgressTicker* ticker) {
     std::u16string header;
     if (state.MoreOpenings) {
         header = u"ОТКРЫВАЮЩИЕСЯ ";
@@ -128,12 +140,19 @@ void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, in
     report.Header(header);
 
     const std::int64_t n = excerptLength;
+    const std::size_t work = static_cast<std::size_t>(std::max<std::int64_t>(n, 0)) + 1;
     if (state.MoreOpenings) {
-        for (std::size_t position : state.SurplusOpenings)
+        for (std::size_t position : state.SurplusOpenings) {
+            if (ticker != nullptr && !ticker->Advance(work))
+                return;
             report.Finding(Cut(text, static_cast<std::int64_t>(position), n), position);
+        }
     } else {
-        for (std::size_t position : state.SurplusClosings)
+        for (std::size_t position : state.SurplusClosings) {
+            if (ticker != nullptr && !ticker->Advance(work))
+                return;
             report.Finding(Cut(text, static_cast<std::int64_t>(position) - n, n), position);
+        }
     }
 }
 

@@ -12,12 +12,16 @@
 #include <vector>
 
 #include "checks/report_writer.h"
+#include "checks/run_progress.h"
 
 namespace morv {
 
 struct MarkPair {
     char16_t Open;
     char16_t Close;  // may equal Open; a unit equal to both counts as both
+    // False for the lone unit of a one-unit custom pair: Close (U+0000) is then no mark at all,
+    // so a code unit 0 in the text is not counted.
+    bool HasClose = true;
 };
 
 struct PairState {
@@ -32,16 +36,22 @@ struct PairState {
     std::vector<std::size_t> SurplusClosings;
 };
 
-// One pass over `text` for all `pairs` (at most 8 are supported at once).
-std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs);
+// One pass over `text` for all `pairs` (at most 8 are supported at once); one unit of work
+// per code unit. Empty when the ticker stops it.
+std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<MarkPair>& pairs,
+                                 ProgressTicker* ticker = nullptr);
 
 // Appends "<open> - <count>; <close> - <count>" to the status line and, when the counts
 // are equal, shows "Количество равное <open><close>. Все правильно.".
 void CountKav(const PairState& state, MarkPair pair, CheckSink& sink);
 
 // Writes the header of the chosen direction and one excerpt per finding: N units from an
-// opening mark on, or the N units before a closing mark.
+// opening mark on, or the N units before a closing mark. N + 1 units of work per excerpt; when
+// the ticker stops it, the excerpts written so far stay.
 void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, int excerptLength,
-             ReportWriter& report);
+             ReportWriter& report, ProgressTicker* ticker = nullptr);
+
+// The excerpts FindAny will write for `state`.
+std::size_t FindingCount(const PairState& state);
 
 }  // namespace morv

@@ -1,5 +1,6 @@
 #include "checks/speaker_check.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -8,7 +9,7 @@
 namespace morv {
 
 void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
-              std::u16string_view separator, ReportWriter& report) {
+              std::u16string_view separator, ReportWriter& report, ProgressTicker* ticker) {
     report.Header(u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>");
 
     constexpr char16_t kCR = u'\r';
@@ -22,13 +23,34 @@ void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
     std::u16string prevSpeaker;
 
     const std::size_t size = text.size();
+    std::size_t ticked = 0;  // units of work handed to the ticker
+    auto tick = [&](std::size_t at) {
+        if (ticker == nullptr || at - ticked < ProgressTicker::kStride)
+            return true;
+        const std::size_t work = at - ticked;
+        ticked = at;
+        return ticker->Advance(work);
+    };
     for (std::size_t i = 0; i < size; ++i) {
         if (!atParaStart) {
-            // Between a separator and the next CR nothing can change the outcome.
-            i = text.find(kCR, i);
-            if (i == std::u16string_view::npos)
+            // Between a separator and the next CR nothing can change the outcome. The search
+            // goes a stride at a time, so that a text without line breaks still ticks.
+            std::size_t found = std::u16string_view::npos;
+            while (i < size) {
+                const std::size_t end = std::min(size, i + ProgressTicker::kStride);
+                found = text.substr(0, end).find(kCR, i);
+                if (found != std::u16string_view::npos)
+                    break;
+                i = end;
+                if (!tick(i))
+                    return;
+            }
+            if (found == std::u16string_view::npos)
                 break;
+            i = found;
         }
+        if (!tick(i))
+            return;
         const char16_t c = text[i];
         if (c == kCR) {
             atParaStart = true;

@@ -12,11 +12,15 @@
 #include <string_view>
 
 #include "checks/report_writer.h"
+#include "checks/run_progress.h"
 
 namespace morv {
 
 // Writes the header and one excerpt (N units from the separator on) per repeated speaker.
+// One unit of work per code unit of the text; when the ticker stops it, the excerpts written
+// so far stay.
 void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
-              std::u16string_view separator, ReportWriter& report);
+              std::u16string_view separator, ReportWriter& report,
+              ProgressTicker* ticker = nullptr);
 
 }  // namespace morv

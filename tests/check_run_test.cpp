@@ -13,6 +13,8 @@
 namespace morv {
 namespace {
 
+using namespace std::string_literals;
+
 using testing::LiteralModel;
 using testing::Paragraphs;
 using testing::PositionRecordingSink;
@@ -70,6 +72,15 @@ TEST(CheckRun, CustomPairTakesItsFirstTwoUnits) {
          u"axbxcx",
          {u"status:", u"clear", u"status:x - 3;  - 0", u"line:ОТКРЫВАЮЩИЕСЯ x:", u"line:xbxc",
           u"line:xcx", u"line:x"}},
+        // Code unit 0 (a pane takes it from the clipboard) is no closing mark of a lone unit.
+        {u"x",
+         u"x\0x\0\0"s,
+         {u"status:", u"clear", u"status:x - 2;  - 0", u"line:ОТКРЫВАЮЩИЕСЯ x:", u"line:x\0x\0"s,
+          u"line:x\0\0"s}},
+        // ...but it is the closing mark of a pair that names it.
+        {u"x\0"s,
+         u"x\0x\0\0"s,
+         {u"status:", u"clear", u"status:x - 2;  - 3", u"line:ЗАКРЫВАЮЩИЕСЯ :", u"line:x\0x\0"s}},
         // An empty custom pair has nothing to look for.
         {u"", u"[a", {u"status:", u"clear"}},
     };
@@ -127,6 +138,61 @@ TEST(CheckRun, PositionsPointAtTheReportedMarks) {
             withoutPositions.push_back(call);
     }
     EXPECT_EQ(withoutPositions, plain.Calls);
+}
+
+// A run asked to stop writes nothing more, at whatever question it stops; asked to go on it
+// writes exactly what the run without questions writes. Its account of the work done only
+// grows, up to the whole.
+TEST(CheckRun, StopsWhereItIsAskedTo) {
+    // Several strides of text, every pair with findings on both sides of the scan.
+    std::u16string text;
+    while (text.size() < 3 * ProgressTicker::kStride)
+        text += Paragraphs(u"A – «a» «b (c “d / A – e) ) [f / B – ” x ");
+    CheckInputs in;
+    in.SourceText = text;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
+        in.CheckCustomPair = true;
+    in.ExcerptLength = 20;
+
+    class Asker : public RunProgress {
+    public:
+        explicit Asker(int stopAt) : stopAt_(stopAt) {}
+        bool KeepGoing(std::size_t done, std::size_t total) override {
+            EXPECT_GE(done, lastDone);
+            EXPECT_LE(done, total);
+            lastDone = done;
+            CallsWhenAsked.push_back(sink->Calls.size());
+            return int(CallsWhenAsked.size()) != stopAt_;
+        }
+        RecordingSink* sink = nullptr;
+        std::vector<std::size_t> CallsWhenAsked;  // the sink's calls so far, at each question
+        std::size_t lastDone = 0;
+
+    private:
+        int stopAt_;
+    };
+
+    RecordingSink plain;
+    RunChecks(in, plain);
+    RecordingSink full;
+    Asker never(0);
+    never.sink = &full;
+    EXPECT_TRUE(RunChecks(in, full, never));
+    EXPECT_EQ(full.Calls, plain.Calls);
+    const int questions = int(never.CallsWhenAsked.size());
+    ASSERT_GT(questions, 12);  // speaker scan, pair scan and excerpts each ask several times
+
+    for (int stopAt = 1; stopAt <= questions; ++stopAt) {
+        RecordingSink stopped;
+        Asker asker(stopAt);
+        asker.sink = &stopped;
+        EXPECT_FALSE(RunChecks(in, stopped, asker)) << stopAt;
+        EXPECT_EQ(int(asker.CallsWhenAsked.size()), stopAt);
+        const std::vector<std::u16string> upToTheStop(
+            plain.Calls.begin(), plain.Calls.begin() + std::ptrdiff_t(stopped.Calls.size()));
+        EXPECT_EQ(stopped.Calls, upToTheStop) << stopAt;
+        EXPECT_EQ(stopped.Calls.size(), asker.CallsWhenAsked.back()) << stopAt;
+    }
 }
 
 // The fused engine against the literal model, on random short texts built from the marks,

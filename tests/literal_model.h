@@ -26,7 +26,11 @@ public:
         if (in_.CheckParentheses)
             Pair(u'(', u')');
         if (in_.CheckCustomPair && !in_.CustomPair.empty()) {
-            Pair(in_.CustomPair[0], in_.CustomPair.size() > 1 ? in_.CustomPair[1] : u'\0');
+            // A lone unit has no closing mark: nothing in the text counts as one.
+            if (in_.CustomPair.size() > 1)
+                Pair(in_.CustomPair[0], in_.CustomPair[1]);
+            else
+                Pair(in_.CustomPair[0], u'\0', false);
         }
     }
 
@@ -53,14 +57,14 @@ private:
         return out;
     }
 
-    void Pair(char16_t open, char16_t close) {
+    void Pair(char16_t open, char16_t close, bool hasClose = true) {
         // CountKav
         std::int64_t openCount = 0, closeCount = 0;
         std::u16string work(in_.SourceText);
         for (std::size_t i = 1; i <= work.size(); ++i) {
             if (work[i - 1] == open)
                 ++openCount;
-            if (work[i - 1] == close)
+            if (hasClose && work[i - 1] == close)
                 ++closeCount;
         }
         auto dec = [](std::int64_t v) {
@@ -83,7 +87,7 @@ private:
             sink_.AppendReportLine(u"ОТКРЫВАЮЩИЕСЯ " + Shown(open) + u":");
             for (std::size_t i = 1; i <= work.size(); ++i) {
                 const char16_t c = work[i - 1];
-                if (c == close) {
+                if (hasClose && c == close) {
                     pending = false;
                     continue;
                 }
@@ -104,9 +108,9 @@ private:
                     pending = false;
                     continue;
                 }
-                if (pending && c == close)
+                if (pending && hasClose && c == close)
                     sink_.AppendReportLine(snippet);
-                if (c == close) {
+                if (hasClose && c == close) {
                     pending = true;
                     snippet = ModelCut(work, static_cast<std::int64_t>(i) - n, n);
                 }
