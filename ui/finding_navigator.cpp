@@ -35,7 +35,11 @@ QTextBlock FindingLedToFrom(QTextBlock block) {
 }  // namespace
 
 FindingNavigator::FindingNavigator(QPlainTextEdit* source, QPlainTextEdit* report, QObject* parent)
-    : QObject(parent), source_(source), report_(report), highlighter_(new MarkHighlighter(source)) {
+    : QObject(parent),
+      source_(source),
+      report_(report),
+      reportViewport_(report->viewport()),
+      highlighter_(new MarkHighlighter(source)) {
     report_->installEventFilter(this);
     report_->viewport()->installEventFilter(this);
     connect(source_->document(), &QTextDocument::contentsChange, this,
@@ -154,7 +158,7 @@ bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
 }
 
 bool FindingNavigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == report_->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == reportViewport_ && event->type() == QEvent::MouseButtonDblClick) {
         const auto* click = static_cast<QMouseEvent*>(event);
         if (click->button() == Qt::LeftButton) {
             const bool jumped =

@@ -57,6 +57,9 @@ private:
 
     QPlainTextEdit* source_;
     QPlainTextEdit* report_;
+    // Compared with, never asked: the events of the report pane's own destruction pass through
+    // eventFilter, when the pane is no longer one to ask for its viewport.
+    QObject* reportViewport_;
     MarkHighlighter* highlighter_;
     std::vector<qsizetype> paragraphBreaks_;  // where each CR LF stands in the scanned text
     bool positionsHold_ = false;

@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <algorithm>
 
 #include "ui/scheme_colours.h"
@@ -12,7 +11,7 @@ namespace morv {
 MarkHighlighter::MarkHighlighter(QPlainTextEdit* pane) : QObject(pane), pane_(pane) {
     TakeColoursFromPalette();
     pane_->installEventFilter(this);
-    connect(pane_, &QPlainTextEdit::updateRequest, this, &MarkHighlighter::ShowMarksInView);
+    connect(pane_, &QPlainTextEdit::updateRequest, this, &MarkHighlighter::ViewUpdated);
     connect(pane_->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &MarkHighlighter::ShowMarksInView);
 }
@@ -44,7 +43,23 @@ bool MarkHighlighter::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MarkHighlighter::SetMarks(std::vector<int> positions) {
-    std::sort(positions.begin(), positions.end());
+    // Positions come in report order: one ascending run per check. Merging a few runs costs
+    // far less than sorting a million marks anew.
+    std::vector<std::size_t> runStarts;
+    for (std::size_t i = 1; i < positions.size() && runStarts.size() <= 16; ++i) {
+        if (positions[i] < positions[i - 1]) {
+            runStarts.push_back(i);
+        }
+    }
+    if (runStarts.size() > 16) {
+        std::sort(positions.begin(), positions.end());
+    } else {
+        for (std::size_t r = 0; r < runStarts.size(); ++r) {
+            const std::size_t end = r + 1 < runStarts.size() ? runStarts[r + 1] : positions.size();
+            std::inplace_merge(positions.begin(), positions.begin() + std::ptrdiff_t(runStarts[r]),
+                               positions.begin() + std::ptrdiff_t(end));
+        }
+    }
     positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
     marks_ = std::move(positions);
     shownBegin_ = shownEnd_ = 0;
@@ -61,15 +76,23 @@ void MarkHighlighter::Clear() {
     pane_->setExtraSelections({});
 }
 
+void MarkHighlighter::ViewUpdated(const QRect& changed, int scrolled) {
+    if (scrolled == 0 && !changed.contains(pane_->viewport()->rect())) {
+        return;  // nothing moved: the marks in view are the same
+    }
+    ShowMarksInView();
+}
+
 void MarkHighlighter::ShowMarksInView() {
     if (marks_.empty()) {
         return;
     }
+    // The characters at the view's top left and bottom right corners: the first and the last
+    // on screen. The position found at the bottom right may be that before or after the
+    // character under the corner: the character after it is taken in too.
     const QRect view = pane_->viewport()->rect();
-    const QTextBlock firstBlock = pane_->cursorForPosition(view.topLeft()).block();
-    const QTextBlock lastBlock = pane_->cursorForPosition(view.bottomRight()).block();
-    const int from = firstBlock.position();
-    const int to = lastBlock.position() + lastBlock.length();
+    const int from = pane_->cursorForPosition(view.topLeft()).position();
+    const int to = pane_->cursorForPosition(view.bottomRight()).position() + 1;
 
     const auto begin = std::lower_bound(marks_.begin(), marks_.end(), from);
     const auto end = std::lower_bound(begin, marks_.end(), to);

@@ -1,10 +1,14 @@
 // Gives a set of single characters of a plain-text pane a background of their own, in
 // colours taken from the pane's palette (scheme_colours.h) and taken again when it changes.
 //
-// Only the marks in view are handed to the pane (as extra selections), and they are picked
-// again whenever the view scrolls or changes size: the pane looks at every extra selection
-// for every visible paragraph it paints, so fifty thousand marks handed over at once would
-// make scrolling crawl, while the few dozen in view cost nothing.
+// Only the marks whose characters are on screen are handed to the pane (as extra selections),
+// picked again whenever the view scrolls or changes size: the pane looks at every extra
+// selection for every paragraph it paints, so fifty thousand marks handed over at once would
+// make every repaint crawl, while the few dozen in view cost nothing. What is on screen is
+// found by character position, from the first to the last visible character, never by whole
+// paragraphs: a text without line breaks is one paragraph, and all its marks would be "in
+// view". So the cost of a click, a scroll or a repaint depends on the size of the view alone,
+// not on how long a paragraph is or how many marks it holds.
 #pragma once
 
 #include <QObject>
@@ -34,6 +38,9 @@ protected:
 
 private:
     void TakeColoursFromPalette();
+    // `changed` is the part of the view that is to be repainted, `scrolled` by how much the
+    // content moved; a caret blinking repaints a sliver and moves nothing.
+    void ViewUpdated(const QRect& changed, int scrolled);
     void ShowMarksInView();
 
     QPlainTextEdit* pane_;

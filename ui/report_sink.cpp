@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTextBlock>
 #include <QTextCursor>
 
@@ -42,6 +43,7 @@ ReportPaneSink::ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel,
 
 void ReportPaneSink::ClearReport() {
     pendingLines_.clear();
+    pendingLineCount_ = 0;
     pendingBlocks_ = 0;
     pendingFindings_.clear();
     reportPane_->clear();
@@ -50,6 +52,7 @@ void ReportPaneSink::ClearReport() {
 void ReportPaneSink::AppendReportLine(std::u16string_view text) {
     pendingLines_.append(QStringView(text.data(), qsizetype(text.size())));
     pendingLines_.append(u'\n');
+    ++pendingLineCount_;
     lastLineFirstBlock_ = pendingBlocks_;
     // A line that ends with CR has its break already: the "\n" after it only completes it.
     const bool endsWithCR = !text.empty() && text.back() == u'\r';
@@ -84,6 +87,12 @@ void ReportPaneSink::Flush() {
     if (doc->isEmpty()) {
         reportPane_->setPlainText(pendingLines_);  // by far the cheapest way in
     } else {
+        // A long run puts its lines in batch after batch; nobody undoes a report line by line,
+        // and the undo steps of a million lines would cost more than the lines themselves.
+        // Like setPlainText, this leaves no undo history.
+        const bool undo = doc->isUndoRedoEnabled();
+        doc->setUndoRedoEnabled(false);
+        const auto undoAgain = qScopeGuard([doc, undo] { doc->setUndoRedoEnabled(undo); });
         QTextCursor cursor(doc);
         cursor.beginEditBlock();
         cursor.movePosition(QTextCursor::End);
@@ -96,6 +105,7 @@ void ReportPaneSink::Flush() {
     }
     AttachFindings(firstBlock);
     pendingLines_.clear();
+    pendingLineCount_ = 0;
     pendingBlocks_ = 0;
     pendingFindings_.clear();
 }

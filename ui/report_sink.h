@@ -38,6 +38,8 @@ public:
 
     // Puts the gathered lines into the pane.
     void Flush();
+    // Lines gathered and not yet in the pane.
+    int PendingLineCount() const { return pendingLineCount_; }
 
     // The positions of every mark reported so far, in report order.
     const std::vector<std::size_t>& MarkPositions() const { return markPositions_; }
@@ -49,6 +51,7 @@ private:
     QLabel* statusLabel_;
     ShowNoticeFn showNotice_;
     QString pendingLines_;  // each line followed by "\n"
+    int pendingLineCount_ = 0;
 
     // Blocks the pending lines will make, and where the last line's blocks start and end.
     int pendingBlocks_ = 0;

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QSessionManager>
 #include <QShortcut>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
+#include <exception>
 #include <string>
 
 #include "checks/check_run.h"
@@ -46,10 +48,10 @@ QFont WindowFont() {
     return font;
 }
 
-// The busy pointer for the length of a run.
+// The busy pointer for the length of a run: the window still takes input meanwhile.
 class BusyCursor {
 public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -168,6 +170,13 @@ void TForm1::CommitData(QSessionManager& manager) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (run_ != nullptr) {
+        // The run sees this at its next question, within a slice; BitBtn1Click closes then.
+        run_->Stop();
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
     if (!ending_ && !SettleBeforeClosing()) {
         event->ignore();
         return;
@@ -177,7 +186,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Notify(const QString& text) {
-    if (ending_) {
+    if (ending_ || closeAfterRun_) {
         return;  // the program is on its way out: nobody is left to read it
     }
     // A notice waits for the user, so it gets the ordinary pointer back meanwhile.
@@ -187,11 +196,26 @@ void TForm1::Notify(const QString& text) {
     }
     ShowNotice(this, title_, text);
     if (busy) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::BusyCursor);
     }
 }
 
+QString TForm1::StoppedNote() {
+    return QStringLiteral("Проверка прервана");
+}
+
+void TForm1::ShowStoppedNote() {
+    stoppedNote_ = new QLabel(StoppedNote(), StatusBar1);
+    stoppedNote_->setObjectName(QStringLiteral("StoppedNote"));
+    StatusBar1->addPermanentWidget(stoppedNote_);
+}
+
 void TForm1::BitBtn1Click() {
+    if (run_ != nullptr) {
+        return;  // taken while a run lets the window breathe: that run goes on
+    }
+    delete stoppedNote_;
+    stoppedNote_ = nullptr;
     BusyCursor busy;
     const QString source = Memo1->PaneText();  // kept alive for the run: the inputs view it
     CheckInputs inputs;
@@ -211,11 +235,29 @@ void TForm1::BitBtn1Click() {
 
     findings_->BeginRun(source);
     ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });
-    RunChecks(inputs, sink);
+    bool finished = false;
+    {
+        RunPacer pacer(this, StatusBar1, sink, Pacing);
+        run_ = &pacer;
+        const auto runOver = qScopeGuard([this] {
+            run_ = nullptr;
+            if (closeAfterRun_ && std::uncaught_exceptions() > 0) {
+                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            }
+        });
+        finished = RunChecks(inputs, sink, pacer);
+    }
+    if (closeAfterRun_) {
+        close();  // nobody is left to read the rest of the report
+        return;
+    }
     sink.Flush();
     findings_->EndRun(sink.MarkPositions());
     findingPlaces_->SetPlaces(source, sink.MarkPositions());
     AnnounceLabelText(StatusPanel);
+    if (!finished) {
+        ShowStoppedNote();
+    }
 }
 
 void TForm1::BitBtn2Click() {

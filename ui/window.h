@@ -8,7 +8,12 @@
 //
 // A check run (BitBtn1Click) reads the controls into CheckInputs and writes through a
 // ReportPaneSink: report lines into Memo2, pair counts into the status line, notices in modal
-// boxes. Enter starts a run from any field but the panes and the spin fields. Each finding
+// boxes. Enter starts a run from any field but the panes and the spin fields. A long run keeps
+// the window alive and shows its progress (run_pacer.h); Escape stops it, leaving the report
+// and the status line as far as they got and the note "Проверка прервана" at the right of the
+// status bar until the next run. A click on Start during a run starts nothing; the source
+// pane may be edited meanwhile (the run checks the text as it was). Closing the window during
+// a run stops the run first, then ends as always. Each finding
 // line remembers where its mark is: double-click it (or Ctrl+Enter) to select the mark in
 // Memo1, where every reported mark is highlighted until the text is edited. F8 and Shift+F8
 // go to the next and the previous finding from anywhere in the window; F1 opens the help.
@@ -38,6 +43,8 @@
 #include <optional>
 
 #include "settings/morv_settings.h"
+
+#include "ui/run_pacer.h"
 
 class QCheckBox;
 class QComboBox;
@@ -120,6 +127,13 @@ public:
     // The file the source pane shows, opening, saving and unsaved edits.
     TranscriptCommands* Transcripts() const { return transcripts_; }
 
+    // The run under way, or null.
+    RunPacer* CurrentRun() const { return run_; }
+    // How a run shares its time with the window; tests shorten it.
+    RunTiming Pacing;
+    // Shown after a stopped run, until the next one starts.
+    static QString StoppedNote();
+
 public slots:
     void BitBtn1Click();
     void BitBtn2Click();
@@ -169,9 +183,14 @@ private:
     void SaveSettings();
     void SaveSettingsForSession();
 
+    void ShowStoppedNote();
+
     QString title_;
     bool ending_ = false;
     std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
+    RunPacer* run_ = nullptr;
+    bool closeAfterRun_ = false;
+    QLabel* stoppedNote_ = nullptr;
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;

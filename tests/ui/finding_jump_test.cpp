@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
+#include <algorithm>
 
 #include "checks/check_run.h"
 #include "tests/recording_sink.h"
@@ -348,26 +349,56 @@ private slots:
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
     }
 
-    // Only the marks in view are handed to the pane, and scrolling brings the others in.
+    // Only the marks whose characters are on screen are handed to the pane, and scrolling
+    // brings the others in; a text without line breaks is no different.
+    void ALongTextHighlightsWhatIsInView_data() {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("paragraphs") << u"\r\n"_s;
+        QTest::newRow("one paragraph") << u" "_s;
+    }
     void ALongTextHighlightsWhatIsInView() {
+        QFETCH(QString, lineBreak);
         ShownWindow w;
         QString text;
         for (int i = 0; i < 3000; ++i)
-            text += u"Инт – строка «номер %1\r\n"_s.arg(i);
+            text += u"Инт – строка «номер %1"_s.arg(i) + lineBreak;
         w->Memo1->setPlainText(text);
         w->ChBKavEl->setChecked(true);
         BoxAnswerer answerer;
         QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 3000);
-        const auto atTop = w->Memo1->extraSelections();
-        QVERIFY(!atTop.isEmpty());
-        QVERIFY(atTop.size() < 200);
+
+        // Every mark on screen is handed over, and at most one more just past the last line.
+        auto expectOnScreen = [&](std::vector<int>& handed) {
+            const QRect view = w->Memo1->viewport()->rect();
+            std::vector<int> onScreen;
+            const QString shown = w->Memo1->document()->toRawText();
+            for (qsizetype at = shown.indexOf(u'«'); at >= 0; at = shown.indexOf(u'«', at + 1)) {
+                QTextCursor mark(w->Memo1->document());
+                mark.setPosition(int(at));
+                const QRect place = w->Memo1->cursorRect(mark);
+                if (place.bottom() >= view.top() && place.top() <= view.bottom())
+                    onScreen.push_back(int(at));
+            }
+            for (const auto& selection : w->Memo1->extraSelections())
+                handed.push_back(selection.cursor.selectionStart());
+            QVERIFY(!onScreen.empty());
+            QVERIFY(std::includes(handed.begin(), handed.end(), onScreen.begin(), onScreen.end()));
+            QVERIFY(handed.size() <= onScreen.size() + 1);
+        };
+        std::vector<int> atTop;
+        expectOnScreen(atTop);
+        if (QTest::currentTestFailed())
+            return;
 
         w->Memo1->verticalScrollBar()->setValue(w->Memo1->verticalScrollBar()->maximum());
-        const auto atBottom = w->Memo1->extraSelections();
-        QVERIFY(!atBottom.isEmpty());
-        QVERIFY(atBottom.front().cursor.position() > atTop.back().cursor.position());
-        QCOMPARE(atBottom.back().cursor.selectedText(), u"«"_s);
+        std::vector<int> atBottom;
+        expectOnScreen(atBottom);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!atTop.empty() && !atBottom.empty());
+        QVERIFY(atBottom.front() > atTop.back());
+        QCOMPARE(w->Memo1->extraSelections().back().cursor.selectedText(), u"«"_s);
     }
 };
 

@@ -81,8 +81,9 @@ private slots:
         QCOMPARE(answerer.Seen().front().text, u"Unknown error."_s);
     }
 
-    // SIGTERM (log-off, shutdown) while a notice is open: the notice closes, the window closes
-    // through the same ending as a user's close, and the run still finishes its report.
+    // SIGTERM (log-off, shutdown) while a notice is open: the notice closes, the run stops
+    // there (no further notice, no further line), and the window closes through the same
+    // ending as a user's close.
     void SigtermClosesTheNoticeAndTheWindow() {
         ShownWindow w;
         morv::ShutdownSignalBridge bridge(w.form.get());
@@ -102,13 +103,12 @@ private slots:
         signalOnNotice.start(10);
         w->BitBtn1->click();  // returns once the run is over
 
-        QCOMPARE(noticesSeen, 1);  // the other two equal counts showed no notice
+        QCOMPARE(noticesSeen, 1);
         QVERIFY(w->IsEnding());
         QVERIFY(!w->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 1“ - 1; ” - 1( - 1; ) - 1"_s);
-        QCOMPARE(w->Memo2->PaneText(),
-                 u"ЗАКРЫВАЮЩИЕСЯ »:\r\nЗАКРЫВАЮЩИЕСЯ ”:\r\nЗАКРЫВАЮЩИЕСЯ ):\r\n"_s);
+        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 1"_s);
+        QCOMPARE(w->Memo2->PaneText(), QString());
     }
 };
 

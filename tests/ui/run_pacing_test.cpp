@@ -1,0 +1,187 @@
+// A run that takes its time: the window keeps answering meanwhile, shows the run's progress,
+// and takes Escape, a close, SIGTERM, a second click on Start and edits of the source pane as
+// a user would expect.
+#include <QFile>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <csignal>
+#include <filesystem>
+
+#include "checks/check_run.h"
+#include "settings/morv_settings.h"
+#include "tests/recording_sink.h"
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/finding_navigator.h"
+#include "ui/mark_highlighter.h"
+#include "ui/shutdown_signals.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
+using morv::testing::RecordingSink;
+using morv::testing::ShownWindow;
+
+namespace {
+
+enum class During { Escape, Close, Sigterm, SecondClick, SourceEdit };
+enum class Outcome { Stopped, Closed, Finished };
+
+// Long enough for a run to ask many times whether to go on; a speaker finding, an opening «
+// and a closing ) in every paragraph.
+QString LongTranscript() {
+    QString text;
+    for (int i = 0; i < 10000; ++i)
+        text += u"Инт – «a «b (c) ) x\r\n"_s;
+    return text;
+}
+
+QStringList LinesOf(const QString& paneText) {
+    QStringList lines = paneText.split(u"\r\n"_s);
+    lines.removeLast();  // the empty line after the last line break
+    return lines;
+}
+
+// Every status text the engine shows from its `lines`-th report line until the next.
+QStringList StatusTextsAt(const RecordingSink& engine, qsizetype lines) {
+    QStringList texts;
+    QString status;
+    qsizetype written = 0;
+    for (const std::u16string& call : engine.Calls) {
+        const QString c = QString::fromStdU16String(call);
+        if (c.startsWith(u"line:"))
+            ++written;
+        else if (c.startsWith(u"status:"))
+            status = c.mid(7);
+        if (written == lines)
+            texts << status;
+        if (written > lines)
+            break;
+    }
+    return texts;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(During)
+Q_DECLARE_METATYPE(Outcome)
+
+class RunPacingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void WhatHappensDuringARun_data() {
+        QTest::addColumn<During>("during");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::newRow("Escape stops it") << During::Escape << Outcome::Stopped;
+        QTest::newRow("closing stops it, then ends") << During::Close << Outcome::Closed;
+        QTest::newRow("SIGTERM stops it, then ends") << During::Sigterm << Outcome::Closed;
+        QTest::newRow("a second click starts nothing") << During::SecondClick << Outcome::Finished;
+        QTest::newRow("an edit of the source") << During::SourceEdit << Outcome::Finished;
+    }
+    void WhatHappensDuringARun() {
+        QFETCH(During, during);
+        QFETCH(Outcome, outcome);
+        ShownWindow w;
+        morv::ShutdownSignalBridge bridge(w.form.get());
+        w->Pacing = {0, 0, 64};  // breathe at every question, show the bar at once
+        const QString source = LongTranscript();
+        w->Memo1->setPlainText(source);
+        w->ChBProvResp->setChecked(true);
+        w->ChBKavEl->setChecked(true);
+        w->ChBkrug->setChecked(true);
+
+        // Acts once the run has put its first lines into the report pane.
+        bool acted = false, barSeen = false;
+        QTimer actor;
+        connect(&actor, &QTimer::timeout, [&] {
+            if (acted || w->CurrentRun() == nullptr || w->Memo2->blockCount() < 100)
+                return;
+            acted = true;
+            const QProgressBar* bar = w->CurrentRun()->ProgressBar();
+            barSeen = bar != nullptr && bar->isVisible();
+            w->SpinEdit1->SetValue(37);  // saved if the window ends, unused by this run
+            switch (during) {
+                case During::Escape:
+                    QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                    break;
+                case During::Close:
+                    w->close();
+                    break;
+                case During::Sigterm:
+                    std::raise(SIGTERM);
+                    break;
+                case During::SecondClick:
+                    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+                    break;
+                case During::SourceEdit:
+                    w->Memo1->insertPlainText(u"«"_s);
+                    break;
+            }
+        });
+        actor.start(0);
+        BoxAnswerer answerer;
+        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // returns once the run is over
+        QVERIFY(acted);
+        QVERIFY(barSeen);
+        if (during == During::Sigterm)
+            QTRY_VERIFY(w->IsEnding());  // the signal's byte is read at the next breath
+        QCOMPARE(w->CurrentRun(), nullptr);
+        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(), nullptr);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        const std::u16string text = source.toStdU16String();
+        morv::CheckInputs inputs;
+        inputs.SourceText = text;
+        inputs.CheckSpeakers = inputs.CheckGuillemets = inputs.CheckParentheses = true;
+        RecordingSink engine;
+        morv::RunChecks(inputs, engine);
+        QStringList report;
+        for (const std::u16string& line : engine.Report)
+            report << QString::fromStdU16String(line);
+        const QStringList shown = LinesOf(w->Memo2->PaneText());
+        auto* note = w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s);
+
+        switch (outcome) {
+            case Outcome::Stopped:
+                QVERIFY(w->isVisible());
+                QVERIFY(shown.size() < report.size());
+                QCOMPARE(shown, report.mid(0, shown.size()));
+                QVERIFY(StatusTextsAt(engine, shown.size()).contains(w->StatusPanel->text()));
+                QVERIFY(note != nullptr && note->isVisible());
+                QCOMPARE(note->text(), morv::TForm1::StoppedNote());
+                QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
+                break;
+            case Outcome::Closed: {
+                QVERIFY(w->IsEnding());
+                QVERIFY(!w->isVisible());
+                QVERIFY(shown.size() < report.size());
+                QCOMPARE(note, nullptr);
+                const std::filesystem::path ini = morv::SettingsFilePath(
+                    QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+                QCOMPARE(morv::LoadSettings(ini).ExcerptLength, 37);
+                break;
+            }
+            case Outcome::Finished:
+                QVERIFY(w->isVisible());
+                QCOMPARE(shown, report);
+                QCOMPARE(w->StatusPanel->text(), QString::fromStdU16String(engine.Status));
+                QCOMPARE(note, nullptr);
+                QCOMPARE(w->Findings()->PositionsHold(), during != During::SourceEdit);
+                QCOMPARE(w->Findings()->Highlighter().MarkCount() > 0,
+                         during != During::SourceEdit);
+                break;
+        }
+
+        // The next run starts afresh and takes the note away.
+        if (outcome == Outcome::Stopped) {
+            w->Pacing = {};
+            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            QCOMPARE(w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
+        }
+    }
+};
+
+MORV_UI_TEST(RunPacingTest);
+#include "run_pacing_test.moc"
