@@ -4,11 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <random>
 
 namespace morv {
 namespace {
+
+// The temporary file's name: "." + the file's name + "." + a number below this + ".tmp".
+constexpr std::uint_fast32_t kTemporaryNumbers = 1000000000;  // at most 9 digits
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kMostTemporaryDigits = 9;
+constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 // Closes the descriptor on every path out.
 class FileDescriptor {
@@ -45,14 +53,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-std::filesystem::path ResolvedTarget(const std::filesystem::path& file) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(file, error))
-        return file;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(file, error);
-    return error ? file : target;
-}
-
 // A new, empty file beside `file`, created with mode 0666 less the umask; invalid when the
 // directory cannot take one.
 FileDescriptor CreateTemporaryBeside(const std::filesystem::path& file,
@@ -63,8 +63,8 @@ FileDescriptor CreateTemporaryBeside(const std::filesystem::path& file,
         std::string name = ".";
         name += file.filename().string();
         name += '.';
-        name += std::to_string(random() % 1000000000u);
-        name += ".tmp";
+        name += std::to_string(random() % kTemporaryNumbers);
+        name += kTemporarySuffix;
         created = file;
         created.replace_filename(name);
         const int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -157,8 +157,36 @@ FileContents ReadWholeFile(const std::filesystem::path& file) {
     return contents;
 }
 
+std::filesystem::path WriteTarget(const std::filesystem::path& file) {
+    std::filesystem::path path = file;
+    for (int hop = 0; hop < kMostLinks; ++hop) {
+        std::error_code error;
+        if (!std::filesystem::is_symlink(path, error))
+            return path;
+        const std::filesystem::path target = std::filesystem::read_symlink(path, error);
+        if (error)
+            return file;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return file;
+}
+
+bool IsTemporaryNameFor(std::string_view name, const std::filesystem::path& target) {
+    std::string prefix(1, '.');
+    prefix += target.filename().string();
+    prefix += '.';
+    if (name.size() <= prefix.size() + kTemporarySuffix.size() || !name.starts_with(prefix) ||
+        !name.ends_with(kTemporarySuffix))
+        return false;
+    const std::string_view digits =
+        name.substr(prefix.size(), name.size() - prefix.size() - kTemporarySuffix.size());
+    if (digits.size() > kMostTemporaryDigits)
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path target = ResolvedTarget(file);
+    const std::filesystem::path target = WriteTarget(file);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))

@@ -53,4 +53,13 @@ private:
 // writable for this user, when neither way works, or on any write error.
 bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
+// Where ReplaceWholeFile writes `file`: through every symbolic link to the file it names, also
+// when that file does not exist yet (a dangling link is written through, not replaced). A loop
+// of links, or one that cannot be read, gives `file` itself.
+std::filesystem::path WriteTarget(const std::filesystem::path& file);
+
+// True when `name` is that of a temporary file ReplaceWholeFile makes beside `target` (a
+// WriteTarget): "." + the target's name + "." + 1 to 9 decimal digits + ".tmp".
+bool IsTemporaryNameFor(std::string_view name, const std::filesystem::path& target);
+
 }  // namespace morv

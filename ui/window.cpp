@@ -21,6 +21,7 @@
 
 #include "checks/check_run.h"
 #include "ui/accessibility.h"
+#include "settings/leftover_files.h"
 #include "ui/app_title.h"
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"

@@ -43,7 +43,6 @@
 #include <optional>
 
 #include "settings/morv_settings.h"
-
 #include "ui/run_pacer.h"
 
 class QCheckBox;
@@ -65,6 +64,7 @@ class LinkLabel;
 class MemoPane;
 class PaneSplitter;
 class RecoveryKeeper;
+class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
 
@@ -191,6 +191,8 @@ private:
     RunPacer* run_ = nullptr;
     bool closeAfterRun_ = false;
     QLabel* stoppedNote_ = nullptr;
+    // Held from the load of the settings to the end, after their save (leftover_files.h).
+    std::unique_ptr<SettingsFolderLock> settingsFolderLock_;
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "settings/leftover_files.h"
 #include "settings/morv_settings.h"
 #include "settings/settings_location.h"
 #include "ui/cue_line_edit.h"
@@ -54,7 +55,10 @@ QRect StoredOuterRectangle(const MorvSettings& settings) {
 }  // namespace
 
 void TForm1::LoadSettings() {
-    const MorvSettings stored = morv::LoadSettings(LocateSettings().read);
+    const SettingsFiles files = LocateSettings();
+    // Before the first read: what a killed save left beside the file it writes goes first.
+    settingsFolderLock_ = std::make_unique<SettingsFolderLock>(files.write);
+    const MorvSettings stored = morv::LoadSettings(files.read);
 
     SetOuterGeometry(this, StoredOuterRectangle(stored));
     SpinEdit1->SetValue(stored.ExcerptLength);
