@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; exits non-zero on any failure.
 # The Debian package is built and checked with lintian, the INI reader and the transcript
-# readers are fuzzed for half a minute each, and a second build runs the tests of the code
-# without widgets under ASan and UBSan.
+# readers are fuzzed for half a minute each, and a second build runs every test, the window's
+# included, under ASan and UBSan.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/packages.sh
@@ -37,9 +37,10 @@ morv_fuzz() {  # target, what it reads, seed folder
 morv_fuzz morv_ini_fuzz "the Morv.ini reader" tests/data/ini_fuzz
 morv_fuzz morv_document_fuzz "the transcript readers" tests/data/documents_fuzz
 
-# Last, so that CTest's summary closes the output.
+# Last, so that CTest's summary closes the output: every test again under ASan and UBSan, the
+# window's included (a fault stops the test at once; Qt's own leaks in tests/ui/lsan.supp).
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DMORV_BUILD_UI=OFF \
+morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
-ctest --test-dir build-asan --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure
 
