@@ -38,7 +38,7 @@ morv_fuzz morv_ini_fuzz "the Morv.ini reader" tests/data/ini_fuzz
 morv_fuzz morv_document_fuzz "the transcript readers" tests/data/documents_fuzz
 
 # Last, so that CTest's summary closes the output: every test again under ASan and UBSan, the
-# window's included (a fault stops the test at once; Qt's own leaks in tests/ui/lsan.supp).
+# window's included (a fault stops the test at once).
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"

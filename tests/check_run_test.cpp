@@ -144,10 +144,12 @@ TEST(CheckRun, PositionsPointAtTheReportedMarks) {
 // writes exactly what the run without questions writes. Its account of the work done only
 // grows, up to the whole.
 TEST(CheckRun, StopsWhereItIsAskedTo) {
-    // Several strides of text, every pair with findings on both sides of the scan.
+    // Several strides of text, every pair with findings on both sides of the scan, and
+    // enough plain words between them to keep the run quick.
+    const std::u16string words(200, u'w');
     std::u16string text;
     while (text.size() < 3 * ProgressTicker::kStride)
-        text += Paragraphs(u"A – «a» «b (c “d / A – e) ) [f / B – ” x ");
+        text += Paragraphs(u"A – «a» «b (c “d / A – e) ) [f / B – ” x ") + words;
     CheckInputs in;
     in.SourceText = text;
     in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =

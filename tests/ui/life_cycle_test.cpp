@@ -3,6 +3,9 @@
 #include <QTest>
 #include <csignal>
 #include <stdexcept>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
@@ -56,6 +59,13 @@ private slots:
 
     // An exception escaping a handler is shown in an error box, and the program carries on.
     void ErrorFromAHandlerIsShownAndTheProgramGoesOn() {
+#if defined(__SANITIZE_ADDRESS__)
+        // The exception below unwinds through Qt's own frames, which are built without
+        // exception cleanups: what they hold at that moment (a copy of the mouse event, an
+        // accessibility interface) is never freed. Qt's leak, provoked by this test alone; the
+        // program never lets an exception reach Qt (RunGuarded).
+        __lsan::ScopedDisabler qtLeaksWhenUnwound;
+#endif
         ShownWindow w;
         auto thrower = QObject::connect(w->BitBtn2, &QPushButton::clicked, [] {
             throw std::runtime_error("Unable to write to /x/Morv.ini");

@@ -1,0 +1,229 @@
+// How the window copes with texts a user can paste that are hard on it, each as a ratio
+// measured in one run:
+//   BM_ClickOneLine       a click on НАЧАЛИ over 10 MB without a line break, against the same
+//                         text with its paragraphs (target: at most 1.5 times);
+//   BM_GuillemetsOneLine  a click over a 1 MB line of « only, against as many « in lines of
+//                         50 (target: at most 1.5 times);
+//   BM_PageDownAfterRun   Page Down in the one-line text with a run's marks highlighted,
+//                         against Page Down with none (target: at most 1.5 times);
+//   BM_EscapeDuringRun    from Escape to a window back at rest, during a run over 200 MB
+//                         (target: at most 100 ms), pressed at several points of the run.
+// A paragraph without blanks takes the pane quadratic time to lay out, whoever highlights it:
+// the one-line texts are words and blanks, except the « line the ratio is about.
+//
+//   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
+//   cmake --build build-bench --target morv_responsiveness_bench
+//   QT_QPA_PLATFORM=offscreen build-bench/bench/ui/morv_responsiveness_bench
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench/transcript.h"
+#include "ui/error_reporting.h"
+#include "ui/finding_navigator.h"
+#include "ui/mark_highlighter.h"
+#include "ui/memo_pane.h"
+#include "ui/spin_field.h"
+#include "ui/window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A shown window of the usual size holding `text`, the pair boxes ticked.
+std::unique_ptr<morv::TForm1> WindowWith(const std::u16string& text) {
+    auto w = std::make_unique<morv::TForm1>();
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) {
+        qFatal("the window never appeared");
+    }
+    w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
+    w->Memo1->setPlainText(QString::fromStdU16String(text));
+    for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany}) {
+        box->setChecked(true);
+    }
+    w->ChBProvResp->setChecked(false);
+    w->SpinEdit1->SetValue(10);
+    QApplication::processEvents();
+    return w;
+}
+
+std::u16string WithoutLineBreaks(std::u16string text) {
+    for (std::size_t at = text.find(u"\r\n"); at != std::u16string::npos;
+         at = text.find(u"\r\n", at + 2)) {
+        text.replace(at, 2, u"  ");
+    }
+    return text;
+}
+
+// Closes each notice as soon as it is up.
+struct NoticeAnswerer {
+    QTimer timer;
+    NoticeAnswerer() {
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->accept();
+            }
+        });
+        timer.start(0);
+    }
+};
+
+double ClickMs(morv::TForm1& w) {
+    const auto start = Clock::now();
+    w.BitBtn1->click();
+    QApplication::processEvents();  // the repaint that follows
+    return MillisecondsSince(start);
+}
+
+// One iteration clicks in both windows; the counters give both times and their ratio.
+void CompareClicks(benchmark::State& state, morv::TForm1& hard, morv::TForm1& easy) {
+    NoticeAnswerer answerer;
+    double hardMs = 0, easyMs = 0;
+    for (auto _ : state) {
+        const double h = ClickMs(hard);
+        const double e = ClickMs(easy);
+        hardMs += h;
+        easyMs += e;
+        state.SetIterationTime(h / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["hard_ms"] = hardMs / n;
+    state.counters["easy_ms"] = easyMs / n;
+    state.counters["ratio"] = hardMs / easyMs;
+    state.counters["report_lines"] = hard.Memo2->blockCount() - 1;
+}
+
+constexpr std::size_t kTenMegabytes = 5 * 1024 * 1024;  // UTF-16 units
+
+void BM_ClickOneLine(benchmark::State& state) {
+    const std::u16string paragraphs = morv::bench::GenerateTranscript(kTenMegabytes);
+    auto oneLine = WindowWith(WithoutLineBreaks(paragraphs));
+    auto withParagraphs = WindowWith(paragraphs);
+    CompareClicks(state, *oneLine, *withParagraphs);
+}
+
+void BM_GuillemetsOneLine(benchmark::State& state) {
+    constexpr std::size_t kMarks = 512 * 1024;  // 1 MB
+    std::u16string lines;
+    for (std::size_t i = 0; i < kMarks; ++i) {
+        if (i != 0 && i % 50 == 0)
+            lines += u"\r\n";
+        lines += u'«';
+    }
+    auto oneLine = WindowWith(std::u16string(kMarks, u'«'));
+    auto inLines = WindowWith(lines);
+    CompareClicks(state, *oneLine, *inLines);
+}
+
+double PageDownMs(morv::TForm1& w) {
+    w.Memo1->moveCursor(QTextCursor::Start);
+    w.Memo1->setFocus();
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    QTest::keyClick(w.Memo1, Qt::Key_PageDown);
+    QApplication::processEvents();
+    return MillisecondsSince(start);
+}
+
+void BM_PageDownAfterRun(benchmark::State& state) {
+    auto w = WindowWith(WithoutLineBreaks(morv::bench::GenerateTranscript(kTenMegabytes)));
+    NoticeAnswerer answerer;
+    double afterRunMs = 0, noRunMs = 0;
+    int marks = 0;
+    for (auto _ : state) {
+        // No run: nothing highlighted.
+        w->Findings()->BeginRun(QString());
+        w->Findings()->EndRun({});
+        const double bare = PageDownMs(*w);
+        w->BitBtn1->click();
+        marks = w->Findings()->Highlighter().MarkCount();
+        const double highlighted = PageDownMs(*w);
+        noRunMs += bare;
+        afterRunMs += highlighted;
+        state.SetIterationTime(highlighted / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["after_run_ms"] = afterRunMs / n;
+    state.counters["no_run_ms"] = noRunMs / n;
+    state.counters["ratio"] = afterRunMs / noRunMs;
+    state.counters["marks"] = marks;
+}
+
+// A helper thread presses Escape at a given share of a whole run's time; the time counted runs
+// from that key to the click's return, after which the window is idle.
+void BM_EscapeDuringRun(benchmark::State& state) {
+    constexpr std::size_t kTwoHundredMegabytes = 100 * 1024 * 1024;
+    auto w = WindowWith(morv::bench::GenerateTranscript(kTwoHundredMegabytes));
+    w->ChBProvResp->setChecked(true);
+    NoticeAnswerer answerer;
+    const double wholeRunMs = ClickMs(*w);
+
+    double worstMs = 0, sumMs = 0;
+    int stopped = 0;
+    const double shares[] = {0.1, 0.3, 0.5, 0.7, 0.9};
+    std::size_t round = 0;
+    for (auto _ : state) {
+        const double share = shares[round++ % std::size(shares)];
+        std::atomic<Clock::time_point::rep> pressedAt{0};
+        const auto clickAt = Clock::now();
+        std::thread presser([&] {
+            std::this_thread::sleep_until(
+                clickAt + std::chrono::microseconds(std::int64_t(wholeRunMs * share * 1000)));
+            pressedAt = Clock::now().time_since_epoch().count();
+            QCoreApplication::postEvent(
+                w->Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+        });
+        w->BitBtn1->click();
+        const auto returned = Clock::now();
+        presser.join();
+        QApplication::processEvents();  // the Escape itself, had the run ended before it
+        const Clock::time_point pressed{Clock::duration(pressedAt.load())};
+        const double latency =
+            std::chrono::duration<double, std::milli>(returned - pressed).count();
+        if (latency > 0) {
+            ++stopped;
+            worstMs = std::max(worstMs, latency);
+            sumMs += latency;
+        }
+        state.SetIterationTime(std::max(latency, 0.0) / 1000);
+    }
+    state.counters["whole_run_ms"] = wholeRunMs;
+    state.counters["worst_ms"] = worstMs;
+    state.counters["mean_ms"] = stopped ? sumMs / stopped : 0;
+    state.counters["stopped_runs"] = stopped;
+}
+
+}  // namespace
+
+BENCHMARK(BM_ClickOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_GuillemetsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_PageDownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_EscapeDuringRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    morv::MorvApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
