@@ -1,7 +1,10 @@
 #include "ui/mark_highlighter.h"
 
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "ui/scheme_colours.h"
@@ -83,16 +86,58 @@ void MarkHighlighter::ViewUpdated(const QRect& changed, int scrolled) {
     ShowMarksInView();
 }
 
+// The pane scrolls by whole lines: the scroll bar's value is the number of the top line, counted
+// over the lines the paragraphs are wrapped into. From there the paragraphs' line tables give
+// where each visible line starts and ends. Nothing here asks a paragraph for the place of a
+// character (cursorForPosition would): Qt answers that by analysing the whole paragraph, which
+// for a text without line breaks is the whole text.
+std::pair<int, int> MarkHighlighter::CharactersOnScreen() const {
+    const QTextDocument* doc = pane_->document();
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(doc->documentLayout());
+    if (layout == nullptr) {
+        return {0, doc->characterCount()};
+    }
+    // A few lines more on either side: scrolled to its end, the pane shows a little above the
+    // top line the scroll bar gives.
+    constexpr int kMarginLines = 3;
+    const int topLine = std::max(0, pane_->verticalScrollBar()->value() - kMarginLines);
+    QTextBlock block = doc->findBlockByLineNumber(topLine);
+    int line = block.isValid() ? std::max(0, topLine - block.firstLineNumber()) : 0;
+    const qreal height =
+        pane_->viewport()->height() + 2 * kMarginLines * pane_->fontMetrics().lineSpacing();
+    qreal covered = 0;
+    int from = -1;
+    int to = 0;
+    for (; block.isValid() && covered < height; block = block.next(), line = 0) {
+        if (!block.isVisible()) {
+            continue;
+        }
+        layout->blockBoundingRect(block);  // lays the paragraph out if it never was
+        const QTextLayout* lines = block.layout();
+        if (lines == nullptr || lines->lineCount() == 0) {
+            from = from < 0 ? block.position() : from;
+            to = block.position() + block.length();
+            covered += pane_->fontMetrics().lineSpacing();
+            continue;
+        }
+        for (; line < lines->lineCount() && covered < height; ++line) {
+            const QTextLine visible = lines->lineAt(line);
+            from = from < 0 ? block.position() + visible.textStart() : from;
+            to = block.position() + visible.textStart() + visible.textLength() + 1;
+            covered += visible.height();
+        }
+    }
+    return {std::max(from, 0), to};
+}
+
 void MarkHighlighter::ShowMarksInView() {
     if (marks_.empty()) {
         return;
     }
-    // The characters at the view's top left and bottom right corners: the first and the last
-    // on screen. The position found at the bottom right may be that before or after the
-    // character under the corner: the character after it is taken in too.
-    const QRect view = pane_->viewport()->rect();
-    const int from = pane_->cursorForPosition(view.topLeft()).position();
-    const int to = pane_->cursorForPosition(view.bottomRight()).position() + 1;
+    const auto [from, to] = CharactersOnScreen();
+    if (from >= to) {
+        return;
+    }
 
     const auto begin = std::lower_bound(marks_.begin(), marks_.end(), from);
     const auto end = std::lower_bound(begin, marks_.end(), to);

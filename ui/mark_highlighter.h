@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QTextCharFormat>
+#include <utility>
 #include <vector>
 
 class QPlainTextEdit;
@@ -42,6 +43,8 @@ private:
     // content moved; a caret blinking repaints a sliver and moves nothing.
     void ViewUpdated(const QRect& changed, int scrolled);
     void ShowMarksInView();
+    // Document positions [first, past the last) of the characters on screen.
+    std::pair<int, int> CharactersOnScreen() const;
 
     QPlainTextEdit* pane_;
     std::vector<int> marks_;  // sorted, unique

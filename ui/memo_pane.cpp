@@ -20,6 +20,12 @@ MemoPane::MemoPane(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Left to right, as the window itself. Left to Qt to find out, every question about a
+    // place in a paragraph (a selection, a highlighted mark, the caret) would scan the
+    // paragraph for its first letter: in a long paragraph of marks only, the whole of it.
+    QTextOption option = document()->defaultTextOption();
+    option.setTextDirection(Qt::LeftToRight);
+    document()->setDefaultTextOption(option);
 }
 
 QString MemoPane::PaneText() const {

@@ -212,7 +212,7 @@ void BM_EscapeDuringRun(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ClickOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_ClickOneLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 BENCHMARK(BM_GuillemetsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PageDownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_EscapeDuringRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();

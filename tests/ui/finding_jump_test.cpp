@@ -368,7 +368,7 @@ private slots:
         QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 3000);
 
-        // Every mark on screen is handed over, and at most one more just past the last line.
+        // Every mark on screen is handed over, and few more: those of a line or two around it.
         auto expectOnScreen = [&](std::vector<int>& handed) {
             const QRect view = w->Memo1->viewport()->rect();
             std::vector<int> onScreen;
@@ -384,7 +384,7 @@ private slots:
                 handed.push_back(selection.cursor.selectionStart());
             QVERIFY(!onScreen.empty());
             QVERIFY(std::includes(handed.begin(), handed.end(), onScreen.begin(), onScreen.end()));
-            QVERIFY(handed.size() <= onScreen.size() + 1);
+            QVERIFY(handed.size() <= onScreen.size() + 20);
         };
         std::vector<int> atTop;
         expectOnScreen(atTop);
