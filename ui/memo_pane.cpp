@@ -41,6 +41,38 @@ QString MemoPane::PaneText() const {
     return text;
 }
 
+QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const {
+    constexpr qsizetype kUnitsBetweenQuestions = 1 << 20;
+    const QTextDocument* doc = document();
+    for (;;) {
+        const int revision = doc->revision();
+        const qsizetype total = doc->characterCount() + doc->blockCount();
+        QString text;
+        text.reserve(total);
+        qsizetype asked = 0;
+        bool changed = false;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+            if (block != doc->begin()) {
+                text += u"\r\n";
+            }
+            text += block.text();
+            if (text.size() - asked >= kUnitsBetweenQuestions) {
+                asked = text.size();
+                if (!keepGoing(asked, total)) {
+                    return {};
+                }
+                if (doc->revision() != revision) {
+                    changed = true;  // the blocks walked so far may be gone
+                    break;
+                }
+            }
+        }
+        if (!changed) {
+            return text;
+        }
+    }
+}
+
 void MemoPane::SetFontSize(int size) {
     QFont paneFont = font();
     const QFont platformFont = QApplication::font();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 
 namespace morv {
 
@@ -15,6 +16,10 @@ public:
     explicit MemoPane(QWidget* parent = nullptr);
 
     QString PaneText() const;
+    // The same, asking `keepGoing(done, total)` (in code units) between paragraphs, at least
+    // every million units; empty when it answers false. Should the text change meanwhile, the
+    // gathering starts over.
+    QString PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const;
 
     // Font size in points as a size field gives it: 0 is the platform's default size, a
     // negative size is the height of the whole character cell. Sizes beyond +-1000 points

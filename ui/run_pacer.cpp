@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "ui/report_sink.h"
 
@@ -36,6 +37,12 @@ bool RunPacer::KeepGoing(std::size_t done, std::size_t total) {
     return !stopped_;
 }
 
+void RunPacer::BeginStage(double share) {
+    stageFrom_ = staged_ ? stageTo_ : 0;
+    stageTo_ = std::min(1.0, stageFrom_ + share);
+    staged_ = true;
+}
+
 void RunPacer::LetTheWindowBreathe(std::size_t done, std::size_t total) {
     sink_.Flush();
     if (!bar_ && sinceStart_.elapsed() >= timing_.progressAfterMs) {
@@ -48,7 +55,8 @@ void RunPacer::LetTheWindowBreathe(std::size_t done, std::size_t total) {
         statusBar_->addPermanentWidget(bar_);
     }
     if (bar_ && total != 0) {
-        bar_->setValue(int(double(done) / double(total) * kBarSteps));
+        const double part = std::min(1.0, double(done) / double(total));
+        bar_->setValue(int((stageFrom_ + (stageTo_ - stageFrom_) * part) * kBarSteps));
     }
     QCoreApplication::processEvents();
     sinceBreath_.restart();

@@ -40,6 +40,9 @@ public:
     RunPacer& operator=(const RunPacer&) = delete;
 
     bool KeepGoing(std::size_t done, std::size_t total) override;
+    // The work asked about from now on fills this share (0 to 1) of the progress bar, after
+    // the shares before it: gathering the text, say, and then the checks.
+    void BeginStage(double share);
 
     void Stop() { stopped_ = true; }
     bool Stopped() const { return stopped_; }
@@ -61,6 +64,9 @@ private:
     QElapsedTimer sinceBreath_;
     QProgressBar* bar_ = nullptr;
     bool stopped_ = false;
+    bool staged_ = false;
+    double stageFrom_ = 0;  // of the whole bar
+    double stageTo_ = 1;
 };
 
 }  // namespace morv

@@ -10,9 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QSessionManager>
 #include <QShortcut>
 #include <QScopeGuard>
+#include <QSessionManager>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
@@ -218,24 +218,10 @@ void TForm1::BitBtn1Click() {
     delete stoppedNote_;
     stoppedNote_ = nullptr;
     BusyCursor busy;
-    const QString source = Memo1->PaneText();  // kept alive for the run: the inputs view it
-    CheckInputs inputs;
-    inputs.SourceText = UnitsOf(source);
-    inputs.CheckSpeakers = ChBProvResp->isChecked();
-    inputs.CheckGuillemets = ChBKavEl->isChecked();
-    inputs.CheckCurlyQuotes = ChBKavEn->isChecked();
-    inputs.CheckParentheses = ChBkrug->isChecked();
-    inputs.CheckCustomPair = ChBany->isChecked();
-    inputs.CustomPair = EAny->text().toStdU16String();
-    // A field still holding the focus has not clamped its number yet.
-    inputs.ExcerptLength =
-        std::clamp(SpinEdit1->Value(), SpinEdit1->Minimum(), SpinEdit1->Maximum());
-    inputs.ParagraphSkip =
-        std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
-    inputs.SpeakerSeparator = CBRazdText->currentText().toStdU16String();
-
-    findings_->BeginRun(source);
     ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });
+    QString source;  // kept alive for the run: the inputs view it
+    // Stopped before it began, a run leaves the last report and its marks as they were.
+    bool began = false;
     bool finished = false;
     {
         RunPacer pacer(this, StatusBar1, sink, Pacing);
@@ -246,15 +232,42 @@ void TForm1::BitBtn1Click() {
                 QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
             }
         });
-        finished = RunChecks(inputs, sink, pacer);
+        // Copying hundreds of megabytes out of the pane takes a while too.
+        pacer.BeginStage(0.2);
+        source = Memo1->PaneText([&pacer](qsizetype done, qsizetype total) {
+            return pacer.KeepGoing(std::size_t(done), std::size_t(total));
+        });
+        if (!pacer.Stopped()) {
+            CheckInputs inputs;
+            inputs.SourceText = UnitsOf(source);
+            inputs.CheckSpeakers = ChBProvResp->isChecked();
+            inputs.CheckGuillemets = ChBKavEl->isChecked();
+            inputs.CheckCurlyQuotes = ChBKavEn->isChecked();
+            inputs.CheckParentheses = ChBkrug->isChecked();
+            inputs.CheckCustomPair = ChBany->isChecked();
+            inputs.CustomPair = EAny->text().toStdU16String();
+            // A field still holding the focus has not clamped its number yet.
+            inputs.ExcerptLength =
+                std::clamp(SpinEdit1->Value(), SpinEdit1->Minimum(), SpinEdit1->Maximum());
+            inputs.ParagraphSkip =
+                std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
+            inputs.SpeakerSeparator = CBRazdText->currentText().toStdU16String();
+
+            findings_->BeginRun(source);
+            began = true;
+            pacer.BeginStage(0.8);
+            finished = RunChecks(inputs, sink, pacer);
+        }
     }
     if (closeAfterRun_) {
         close();  // nobody is left to read the rest of the report
         return;
     }
     sink.Flush();
-    findings_->EndRun(sink.MarkPositions());
-    findingPlaces_->SetPlaces(source, sink.MarkPositions());
+    if (began) {
+        findings_->EndRun(sink.MarkPositions());
+        findingPlaces_->SetPlaces(source, sink.MarkPositions());
+    }
     AnnounceLabelText(StatusPanel);
     if (!finished) {
         ShowStoppedNote();
