@@ -51,7 +51,16 @@ private slots:
         QTest::newRow("speakers with a skip and a colon")
             << u"A: a\r\n1B: b\r\n2B: c"_s << int(Speakers) << u"[]"_s << 4 << 1 << u":"_s;
     }
-    void RunMatchesTheEngine() {
+    void RunMatchesTheEngine() { CompareWithTheEngine(morv::RunTiming{}); }
+
+    // The same runs letting the window breathe at every question of the run: report lines go
+    // into the pane batch by batch, and each notice still comes after exactly the lines
+    // written before it.
+    void RunMatchesTheEngineWhileBreathing_data() { RunMatchesTheEngine_data(); }
+    void RunMatchesTheEngineWhileBreathing() { CompareWithTheEngine(morv::RunTiming{0, 0, 1}); }
+
+private:
+    void CompareWithTheEngine(morv::RunTiming pacing) {
         QFETCH(QString, source);
         QFETCH(int, boxes);
         QFETCH(QString, customPair);
@@ -59,6 +68,7 @@ private slots:
         QFETCH(int, skip);
         QFETCH(QString, separator);
         ShownWindow w;
+        w->Pacing = pacing;
         w->Memo1->setPlainText(source);
         w->ChBProvResp->setChecked(boxes & Speakers);
         w->ChBKavEl->setChecked(boxes & Guillemets);
@@ -118,6 +128,7 @@ private slots:
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
+private slots:
     // Clicking Start takes the focus from a spin field, which brings its number into range
     // before the run reads it.
     void StartClampsTheFieldBeingTyped() {
