@@ -22,10 +22,10 @@ void EndWindowAtExit() {
 }  // namespace
 
 void EndWithWindowOnExit(TForm1* window) {
-    static const bool registered = std::atexit(EndWindowAtExit) == 0;
-    if (registered) {
-        WindowToEnd() = window;
-    }
+    // The pointer's static first: exit() destroys statics and runs handlers in the reverse
+    // order of their making, so the handler must be registered after it to find it alive.
+    WindowToEnd() = window;
+    [[maybe_unused]] static const bool registered = std::atexit(EndWindowAtExit) == 0;
 }
 
 }  // namespace morv
