@@ -10,9 +10,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 #include <QScopeGuard>
 #include <QSessionManager>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
 #include <algorithm>
@@ -20,8 +20,8 @@
 #include <string>
 
 #include "checks/check_run.h"
-#include "ui/accessibility.h"
 #include "settings/leftover_files.h"
+#include "ui/accessibility.h"
 #include "ui/app_title.h"
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"
