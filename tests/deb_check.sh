@@ -37,7 +37,7 @@ diff <(printf '%s\n' usr/bin/Morv usr/bin/morv-check "usr/share/applications/$id
            "usr/share/icons/hicolor/scalable/apps/$id.svg" "usr/share/metainfo/$id.metainfo.xml" \
            usr/share/morv/help/index.html | sort) \
      <(cd "$root" && find . -type f | sed 's|^\./||' | sort) || fail "unexpected files in the package"
-grep -qxF "Exec=/usr/bin/Morv" "$root/usr/share/applications/$id.desktop" || fail "wrong Exec line"
+grep -qxF "Exec=/usr/bin/Morv %F" "$root/usr/share/applications/$id.desktop" || fail "wrong Exec line"
 file "$root/usr/bin/Morv" | grep -q "stripped" || fail "the program is not stripped"
 
 # An ordinary user runs the installed program: /usr/bin is not theirs.
