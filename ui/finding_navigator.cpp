@@ -167,7 +167,7 @@ bool FindingNavigator::eventFilter(QObject* watched, QEvent* event) {
             return jumped;
         }
     }
-    if (watched == report_->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == reportViewport_ && event->type() == QEvent::MouseButtonRelease &&
         noticeAwaitsRelease_) {
         noticeAwaitsRelease_ = false;
         ShowStaleNotice(report_->textCursor().block());
