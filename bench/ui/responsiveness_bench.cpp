@@ -31,7 +31,6 @@
 #include <thread>
 
 #include "bench/transcript.h"
-#include "ui/error_reporting.h"
 #include "ui/finding_navigator.h"
 #include "ui/mark_highlighter.h"
 #include "ui/memo_pane.h"
@@ -216,14 +215,3 @@ BENCHMARK(BM_ClickOneLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseMa
 BENCHMARK(BM_GuillemetsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PageDownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_EscapeDuringRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    morv::MorvApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

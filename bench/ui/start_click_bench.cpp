@@ -19,7 +19,6 @@
 #include <string>
 
 #include "checks/check_run.h"
-#include "ui/error_reporting.h"
 #include "ui/finding_navigator.h"
 #include "ui/memo_pane.h"
 #include "ui/spin_field.h"
@@ -163,14 +162,3 @@ void BM_HighlightReportedMarks(benchmark::State& state) {
 BENCHMARK(BM_HighlightReportedMarks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_DisplayReportOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    morv::MorvApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
