@@ -1,0 +1,84 @@
+// A .docx whose body is an imported HTML page, as web editors export it: the page is read as
+// paragraphs the way a browser shows it, in its place in the body, and such a document asks to
+// be saved under a new name.
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include "documents/html_paragraphs.h"
+#include "documents/transcript_file.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+TEST(HtmlParagraphs, ReadsAPageAsABrowserShowsIt) {
+    const struct {
+        const char* what;
+        QByteArray html;
+        QString text;
+    } cases[] = {
+        {"white space folds", "<p>  a \n\t b  </p>\n\n<p>c</p>", u"a b\r\nc"_qs},
+        {"inline elements run on", "<p>a <b>b</b><i>c</i> d</p>", u"a bc d"_qs},
+        {"a line break, the last one not shown", "<p>a<br>b<br></p>", u"a\u2028b"_qs},
+        {"an empty paragraph stays", "<p>a</p><p><br></p><p></p><p>b</p>", u"a\r\n\r\n\r\nb"_qs},
+        {"containers make no paragraph", "<div><div>a</div></div><div></div><ul><li>b</li></ul>",
+         u"a\r\nb"_qs},
+        {"text beside blocks", "<div>a<p>b</p>c</div>", u"a\r\nb\r\nc"_qs},
+        {"table cells", "<table><tr><td>a</td><td><p>b</p></td><td></td></tr></table>",
+         u"a\r\nb"_qs},
+        {"pre keeps its spaces", "<pre>a  b\n c</pre>", u"a  b\u2028 c"_qs},
+        {"entities", "<p>&laquo;a&raquo;&nbsp;&#8220;b&#8221; &lt;c&gt;</p>",
+         u"«a»\u00A0“b” <c>"_qs},
+        {"head, style and script left out",
+         "<html><head><title>t</title><style>p{}</style></head><body><script>x()</script>"
+         "<p>a</p></body></html>",
+         u"a"_qs},
+        {"no markup at all", "просто текст", u"просто текст"_qs},
+        {"a declared code page", "<meta charset=\"windows-1251\"><p>\xAB\xE4\xE0\xBB</p>",
+         u"«да»"_qs},
+        {"UTF-8 without a declaration", "<p>«да»</p>", u"«да»"_qs},
+        {"nothing", "", QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HtmlParagraphs(c.html), c.text) << c.what;
+    }
+}
+
+// The fixture as a web editor writes it (tests/data/documents/make_altchunk.py): Word's own
+// paragraph first, then the page in its place.
+// The same page as a web archive (MHT, quoted-printable), as html-docx-js writes it, reads the
+// same.
+class AltChunkFixture : public testing::TestWithParam<const char*> {};
+
+TEST_P(AltChunkFixture, TheBodyIsReadThroughItsPage) {
+    const TranscriptReading reading = ReadTranscript(test::DocumentFixture(GetParam()));
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.transcript->format, TranscriptFormat::Docx);
+    EXPECT_EQ(reading.transcript->text,
+              u"Интервью № 7\r\n"
+              u"Инт – «Где вы учились?\r\n"
+              u"Респ – В школе №\u00A05),\u2028потом «в техникуме».\r\n"
+              u"\r\n"
+              u"первый (пункт\r\n"
+              u"второй\r\n"
+              u"ячейка “один”\r\n"
+              u"ячейка два\r\n"
+              u"Конец"_qs);
+    const QString why = reading.transcript->saveAsOnlyReason;
+    EXPECT_TRUE(why.contains(u"«%1»"_qs.arg(GetParam())) && why.contains(u"HTML"))
+        << why.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(AsWebEditorsWriteIt, AltChunkFixture,
+                         testing::Values("altchunk.docx", "altchunk_mht.docx"));
+
+TEST(AltChunk, AnOrdinaryDocumentMaySaveInPlace) {
+    const TranscriptReading ordinary = ReadTranscript(test::DocumentFixture("interview.docx"));
+    ASSERT_TRUE(ordinary.ok());
+    EXPECT_EQ(ordinary.transcript->saveAsOnlyReason, QString());
+}
+
+}  // namespace
+}  // namespace morv
