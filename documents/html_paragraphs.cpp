@@ -74,7 +74,7 @@ private:
     void AddText(const QString& text) {
         if (preDepth_ > 0) {
             for (QChar c : text) {
-                if (c == u'\n')
+                if (c == u'\n' || c == u'\u2029')
                     current_ += u'\u2028';
                 else if (c != u'\r')
                     current_ += c;
@@ -82,7 +82,9 @@ private:
             return;
         }
         for (QChar c : text) {
-            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f') {
+            // U+2029 too: the pane's paragraphs are the page's, never a character's.
+            if (c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f' ||
+                c == u'\u2029') {
                 pendingSpace_ = !current_.isEmpty() && !current_.endsWith(u'\u2028');
             } else {
                 if (pendingSpace_)

@@ -39,6 +39,11 @@ TEST(HtmlParagraphs, ReadsAPageAsABrowserShowsIt) {
         {"a declared code page", "<meta charset=\"windows-1251\"><p>\xAB\xE4\xE0\xBB</p>",
          u"«да»"_qs},
         {"UTF-8 without a declaration", "<p>«да»</p>", u"«да»"_qs},
+        {"a paragraph separator is no paragraph",
+         "<p>a\xE2\x80\xA9"
+         "b</p><pre>c\xE2\x80\xA9"
+         "d</pre>",
+         u"a b\r\nc\u2028d"_qs},
         {"nothing", "", QString()},
     };
     for (const auto& c : cases) {
