@@ -5,9 +5,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 #include "documents/html_paragraphs.h"
 #include "documents/transcript_file.h"
+#include "documents/web_archive.h"
 #include "documents_test_files.h"
 
 namespace morv {
@@ -49,6 +51,45 @@ TEST(HtmlParagraphs, ReadsAPageAsABrowserShowsIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(HtmlParagraphs(c.html), c.text) << c.what;
     }
+}
+
+// A web archive's page: the first text/html part, its transfer encoding undone and read in
+// the charset the part declares.
+TEST(WebArchive, GivesItsPage) {
+    auto archive = [](const QByteArray& parts) {
+        return "MIME-Version: 1.0\r\nContent-Type: multipart/related; boundary=\"b1\"\r\n\r\n" +
+               parts + "--b1--\r\n";
+    };
+    const QByteArray page = "<p>\xAB\xE4\xE0\xBB</p>";  // «да» in Windows-1251
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        std::optional<QString> text;
+    } cases[] = {
+        {"base64 after a plain-text part",
+         archive("--b1\r\nContent-Type: text/plain\r\n\r\n<p>no</p>\r\n"
+                 "--b1\r\nContent-Type: text/html; charset=windows-1251\r\n"
+                 "Content-Transfer-Encoding: base64\r\n\r\n" +
+                 page.toBase64() + "\r\n"),
+         u"«да»"_qs},
+        {"quoted-printable, a soft line break",
+         archive("--b1\r\nContent-Type: text/html;\r\n  charset=\"utf-8\"\r\n"
+                 "Content-Transfer-Encoding: quoted-printable\r\n\r\n"
+                 "<p class=3D\"x\">=C2=AB=D0=B4=\r\n=D0=B0=C2=BB</p>\r\n"),
+         u"«да»"_qs},
+        {"no page in it", archive("--b1\r\nContent-Type: image/png\r\n\r\nPNG\r\n"), std::nullopt},
+        {"no boundary", "MIME-Version: 1.0\r\nContent-Type: text/html\r\n\r\n<p>a</p>",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(LooksLikeWebArchive(c.bytes)) << c.what;
+        const std::optional<QByteArray> found = PageOfWebArchive(c.bytes);
+        ASSERT_EQ(found.has_value(), c.text.has_value()) << c.what;
+        if (found) {
+            EXPECT_EQ(HtmlParagraphs(*found), *c.text) << c.what;
+        }
+    }
+    EXPECT_FALSE(LooksLikeWebArchive("<!DOCTYPE html><p>a</p>"));
 }
 
 // The fixture as a web editor writes it (tests/data/documents/make_altchunk.py): Word's own
