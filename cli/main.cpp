@@ -6,6 +6,7 @@
 // nothing was found, 1 when something was, 2 when a file could not be read or an option was
 // bad (a bad file is reported on standard error, and the other files are still checked).
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
 #include "cli/transcript_input.h"
+#include "documents/outside_body.h"
 
 namespace morv::cli {
 namespace {
@@ -32,6 +34,29 @@ struct FileOutput {
 void Write(std::FILE* stream, const QByteArray& bytes) {
     if (!bytes.isEmpty())
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
+}
+
+// The parts of a document outside its body (notes, headers and footers, text boxes, comments)
+// that hold marks the options check.
+std::vector<OutsidePlace> UncheckedPlaces(const QString& name, const CheckInputs& checks) {
+    if (IsStandardInput(name))
+        return {};
+    const QString marks =
+        CheckedMarks(checks.CheckGuillemets, checks.CheckCurlyQuotes, checks.CheckParentheses,
+                     checks.CheckCustomPair,
+                     QStringView(checks.CustomPair.data(), qsizetype(checks.CustomPair.size())));
+    if (marks.isEmpty())
+        return {};
+    return PlacesHoldingMarks(ReadTextOutsideBody(name), marks);
+}
+
+// "unchecked": the places, as PlaceKey names them; an empty list when there are none.
+QJsonObject WithUncheckedPlaces(QJsonObject file, const std::vector<OutsidePlace>& places) {
+    QJsonArray keys;
+    for (OutsidePlace place : places)
+        keys.append(PlaceKey(place));
+    file.insert(QStringLiteral("unchecked"), keys);
+    return file;
 }
 
 FileOutput CheckOne(const QString& name, const CheckOptions& options) {
@@ -54,6 +79,14 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
     output.status = checked.Findings.empty() ? kNothingFound : kFound;
     if (options.quiet)
         return output;
+    const std::vector<OutsidePlace> unchecked = UncheckedPlaces(name, options.checks);
+    if (!unchecked.empty()) {
+        output.err = (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") +
+                      UncheckedPlacesNote(unchecked) +
+                      QStringLiteral(" (в них есть проверяемые знаки, а проверяется только "
+                                     "основной текст)\n"))
+                         .toUtf8();
+    }
     switch (options.format) {
         case OutputFormat::Gnu:
             output.out = GnuFormat(name, checked);
@@ -64,7 +97,8 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
             output.out += ReportFormat(checked);
             break;
         case OutputFormat::Json:
-            output.out = QJsonDocument(JsonFormat(name, checked)).toJson(QJsonDocument::Compact);
+            output.out = QJsonDocument(WithUncheckedPlaces(JsonFormat(name, checked), unchecked))
+                             .toJson(QJsonDocument::Compact);
             break;
     }
     return output;

@@ -98,4 +98,12 @@ QString BinaryMessage(const QString& name) {
            FormatsReadSentence();
 }
 
+QString ImportedHtmlMessage(const QString& name) {
+    return Named(
+        "Текст документа «%1» хранится в нём как вложенная веб-страница (HTML), как его "
+        "сохраняют веб-редакторы. Записать правки обратно в эту страницу нельзя: сохраните "
+        "текст под новым именем.",
+        name);
+}
+
 }  // namespace morv

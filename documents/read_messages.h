@@ -26,4 +26,7 @@ QString RtfMessage(const QString& name);
 QString PdfMessage(const QString& name);
 QString BinaryMessage(const QString& name);
 
+// Not an error: why a document read through an imported HTML page is saved under a new name.
+QString ImportedHtmlMessage(const QString& name);
+
 }  // namespace morv

@@ -3,14 +3,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
+#include <cerrno>
+#include <cstring>
 
 #include "documents/body_text.h"
+#include "documents/docx_alt_chunks.h"
 #include "documents/odt_writer.h"
 #include "documents/plain_text.h"
 #include "documents/read_messages.h"
 #include "documents/zip_archive.h"
+#include "file_save/replace_file.h"
 
 namespace morv {
 namespace {
@@ -30,7 +33,7 @@ TranscriptReading Failure(QString message) {
 
 TranscriptReading Success(QString text, TranscriptFormat format, TextLayout layout = {}) {
     TranscriptReading reading;
-    reading.transcript = Transcript{std::move(text), format, layout};
+    reading.transcript = Transcript{std::move(text), format, layout, {}};
     return reading;
 }
 
@@ -107,6 +110,13 @@ TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive) {
         !failure.isEmpty()) {
         return Failure(failure);
     }
+    if (std::optional<BodyText> imported =
+            ReadDocxBodyWithAltChunks(archive, part, document.bytes)) {
+        TranscriptReading reading =
+            FromBody(name, QString::fromUtf8(part), *imported, TranscriptFormat::Docx);
+        reading.transcript->saveAsOnlyReason = ImportedHtmlMessage(name);
+        return reading;
+    }
     return FromBody(name, QString::fromUtf8(part), ReadDocxBody(document.bytes),
                     TranscriptFormat::Docx);
 }
@@ -133,29 +143,34 @@ QString SaveFailure(const QString& path, const QString& why) {
     return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
 }
 
-// Why a save to `path` failed, in the user's words where the reason is a common one.
-QString SaveFailureReason(const QString& path, const QSaveFile& file) {
+// Why a save to `path` failed (`error`: the errno value), in the user's words where the reason
+// is a common one.
+QString SaveFailureReason(const QString& path, int error) {
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
         return QStringLiteral("файл доступен только для чтения");
     const QFileInfo folder(info.absolutePath());
     if (!folder.exists())
         return QStringLiteral("папки «%1» нет").arg(QDir::toNativeSeparators(folder.filePath()));
-    if (!folder.isWritable()) {
+    if (!folder.isWritable() && !info.exists()) {
         return QStringLiteral("нет прав на запись в папку «%1»")
             .arg(QDir::toNativeSeparators(folder.filePath()));
     }
-    return file.errorString();
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("на диске нет места");
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// By the save policy Morv.ini follows too: a new file renamed over the old one, or the old one
+// rewritten in place when only the folder is closed to the user.
 QString WriteAtomically(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveFailure(path, SaveFailureReason(path, file));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return SaveFailure(path, SaveFailureReason(path, file));
+    int error = 0;
+    if (!ReplaceWholeFile(QFile::encodeName(path).toStdString(),
+                          std::string_view(bytes.constData(), bytes.size()), &error)) {
+        return SaveFailure(path, SaveFailureReason(path, error));
+    }
     return {};
 }
 

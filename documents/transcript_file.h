@@ -13,8 +13,9 @@
 // the same paragraph, so that a speaker's turn stays one paragraph. Limits: 512 MB of file, or
 // of a document's text once unpacked.
 //
-// Saving is atomic (a new file is renamed over the old one, which keeps its permissions): a
-// failed save leaves the old file as it was and says why.
+// Saving follows the save policy of file_save/replace_file.h: a new file is renamed over the
+// old one, which keeps its permissions, so a failed save leaves the old file as it was and says
+// why; a writable file in a folder the user cannot write to is rewritten in place instead.
 #pragma once
 
 #include <QString>
@@ -48,6 +49,9 @@ struct Transcript {
     QString text;  // paragraphs joined by CR LF
     TranscriptFormat format = TranscriptFormat::PlainText;
     TextLayout layout;  // what a plain-text file had; for other formats, what a .txt copy gets
+    // Why the text cannot be written back into this file, so that only Save As may save it
+    // (a .docx whose body is an imported HTML page); empty when nothing stands in the way.
+    QString saveAsOnlyReason;
 };
 
 struct TranscriptReading {

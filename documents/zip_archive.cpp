@@ -43,6 +43,17 @@ bool ZipArchive::Has(const char* name) const {
     return zip_name_locate(Archive(archive_), name, 0) >= 0;
 }
 
+QStringList ZipArchive::Names() const {
+    QStringList names;
+    zip_t* archive = Archive(archive_);
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        if (const char* name = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0))
+            names << QString::fromUtf8(name);
+    }
+    return names;
+}
+
 ZipEntry ZipArchive::Read(const char* name, qint64 limit) const {
     ZipEntry entry;
     zip_t* archive = Archive(archive_);

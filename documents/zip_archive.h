@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace morv {
@@ -35,6 +36,8 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool Has(const char* name) const;
+    // Every entry's name, in the archive's order.
+    QStringList Names() const;
     ZipEntry Read(const char* name, qint64 limit = kUnpackedLimit) const;
 
 private:

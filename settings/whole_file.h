@@ -1,10 +1,13 @@
-// Reading a file, and replacing a whole file without ever leaving it half written.
+// Reading a file; replacing a whole file without ever leaving it half written is the shared
+// save policy of file_save/replace_file.h, which this header brings along for Morv.ini.
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "file_save/replace_file.h"
 
 namespace morv {
 
@@ -43,23 +46,5 @@ private:
     FileReadStatus status_ = FileReadStatus::kMissing;
     std::size_t size_ = 0;
 };
-
-// Makes `bytes` the contents of `file` (following a symbolic link to its target):
-//   - normally by writing a temporary file in the same directory, flushing it to disk, giving
-//     it the old file's mode (a new file gets 0666 less the umask) and renaming it over `file`;
-//   - when the directory cannot take the temporary file, by rewriting an existing writable
-//     file in place.
-// False, with `file` untouched, when `file` is not a regular file or exists and is not
-// writable for this user, when neither way works, or on any write error.
-bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes);
-
-// Where ReplaceWholeFile writes `file`: through every symbolic link to the file it names, also
-// when that file does not exist yet (a dangling link is written through, not replaced). A loop
-// of links, or one that cannot be read, gives `file` itself.
-std::filesystem::path WriteTarget(const std::filesystem::path& file);
-
-// True when `name` is that of a temporary file ReplaceWholeFile makes beside `target` (a
-// WriteTarget): "." + the target's name + "." + 1 to 9 decimal digits + ".tmp".
-bool IsTemporaryNameFor(std::string_view name, const std::filesystem::path& target);
 
 }  // namespace morv

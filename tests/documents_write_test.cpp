@@ -93,6 +93,24 @@ TEST(SaveText, AFailedSaveSaysWhy) {
     EXPECT_EQ(test::ReadBytes(dir / "locked.txt"), "old");
 }
 
+// A file the user may write in a folder they may not (run as an ordinary user by
+// run_unprivileged.sh): an edited text and an .odt are rewritten in place; a new file there is
+// refused with the folder named.
+TEST(SaveText, InAFolderClosedToTheUser) {
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "root writes everywhere";
+    test::TemporaryDirectory dir;
+    test::WriteBytes(dir / "t.txt", "old");
+    test::WriteBytes(dir / "t.odt", "old");
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
+    EXPECT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"«новый»"_qs, {}), QString());
+    EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "«новый»");
+    EXPECT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"«новый»"_qs), QString());
+    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "t.odt")).transcript->text, u"«новый»"_qs);
+    const QString refused = SaveTranscriptText(test::PathIn(dir, "new.txt"), u"x"_qs, {});
+    EXPECT_TRUE(refused.contains(u"нет прав на запись в папку")) << refused.toStdString();
+}
+
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
 // empty paragraphs, XML's own characters, and a last empty line.
 TEST(SaveOdt, ReadsBackTheSameText) {

@@ -23,16 +23,17 @@ FileDropTarget::FileDropTarget(QWidget* window) : QObject(window) {
     }
 }
 
-QString FileDropTarget::FirstLocalFile(const QMimeData* data) {
+QStringList FileDropTarget::LocalFiles(const QMimeData* data) {
+    QStringList files;
     if (data == nullptr || !data->hasUrls()) {
-        return {};
+        return files;
     }
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile()) {
-            return url.toLocalFile();
+            files << url.toLocalFile();
         }
     }
-    return {};
+    return files;
 }
 
 bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
@@ -40,7 +41,7 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);
-            if (FirstLocalFile(drag->mimeData()).isEmpty()) {
+            if (LocalFiles(drag->mimeData()).isEmpty()) {
                 break;
             }
             drag->setDropAction(Qt::CopyAction);
@@ -49,13 +50,13 @@ bool FileDropTarget::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
-            const QString path = FirstLocalFile(drop->mimeData());
-            if (path.isEmpty()) {
+            const QStringList paths = LocalFiles(drop->mimeData());
+            if (paths.isEmpty()) {
                 break;
             }
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
-            QTimer::singleShot(0, this, [this, path] { emit FileDropped(path); });
+            QTimer::singleShot(0, this, [this, paths] { emit FilesDropped(paths); });
             return true;
         }
         default:

@@ -23,8 +23,10 @@ std::optional<RecoveredEdits> ReadRecoveryFile(const QString& path) {
     if (!fields.value(u"text").isString()) {
         return std::nullopt;
     }
-    return RecoveredEdits{path, fields.value(u"text").toString(),
-                          fields.value(u"source").toString(), QFileInfo(file).lastModified()};
+    const QJsonValue replaced = fields.value(u"replaced");
+    return RecoveredEdits{
+        path, fields.value(u"text").toString(), fields.value(u"source").toString(),
+        replaced.isString() ? replaced.toString() : QString(), QFileInfo(file).lastModified()};
 }
 
 }  // namespace
@@ -49,7 +51,8 @@ std::optional<RecoveredEdits> FindRecoveredEdits() {
     return std::nullopt;
 }
 
-QString RecoveryKeeper::Keep(const QString& text, const QString& sourcePath) {
+QString RecoveryKeeper::Keep(const QString& text, const QString& sourcePath,
+                             const QString& replaced) {
     const QString folder = RecoveryFolder();
     if (!QDir().mkpath(folder)) {
         return QStringLiteral("cannot create %1").arg(folder);
@@ -64,6 +67,9 @@ QString RecoveryKeeper::Keep(const QString& text, const QString& sourcePath) {
     QJsonObject fields;
     fields.insert(u"source", sourcePath);
     fields.insert(u"text", text);
+    if (!replaced.isNull()) {
+        fields.insert(u"replaced", replaced);
+    }
     const QByteArray bytes = QJsonDocument(fields).toJson(QJsonDocument::Compact);
     QSaveFile file(path_);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -56,7 +56,12 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
     connect(redo_, &QAction::triggered, pane_, &QPlainTextEdit::redo);
 
     QTextDocument* document = pane_->document();
-    connect(document, &QTextDocument::modificationChanged, this, [this] { UpdateCaption(); });
+    connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified) {
+            replacedEdits_ = QString();  // back to what the file (or nothing) holds
+        }
+        UpdateCaption();
+    });
     connect(document, &QTextDocument::contentsChanged, this, [this] { editsKept_ = false; });
 
     pane_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -77,8 +82,10 @@ QList<QAction*> TranscriptCommands::FileActions() const {
 
 bool TranscriptCommands::HasUnsavedEdits() const {
     const QTextDocument* document = pane_->document();
-    // With no file behind it, an emptied pane has nothing left to lose.
-    return document->isModified() && (!path_.isEmpty() || !document->isEmpty());
+    // With no file behind it, an emptied pane has nothing left to lose, unless emptying it
+    // threw away edits.
+    return document->isModified() &&
+           (!path_.isEmpty() || !document->isEmpty() || !replacedEdits_.isNull());
 }
 
 void TranscriptCommands::MarkUnsavedEditsKept() {
@@ -105,6 +112,13 @@ bool TranscriptCommands::SettleUnsavedEdits() {
 }
 
 void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
+    // A file's text or unsaved edits replaced by a click exist nowhere else but in undo: the
+    // replacement is an edit then, and what it replaced is kept for the recovery file.
+    if (text.isEmpty() && pane_->document()->isEmpty()) {
+        return;  // nothing to replace, nothing to undo
+    }
+    const bool replacesSomething = HasUnsavedEdits() || !path_.isEmpty();
+    QString replaced = replacesSomething && HasUnsavedEdits() ? pane_->PaneText() : QString();
     QTextCursor cursor(pane_->document());
     cursor.select(QTextCursor::Document);
     if (text.isEmpty()) {
@@ -113,12 +127,21 @@ void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
         cursor.insertText(text);  // one undo step with the removal of the selection
     }
     pane_->setTextCursor(cursor);
-    if (fromClipboard) {
-        pane_->document()->setModified(false);
+    if (!replacesSomething) {
+        if (fromClipboard) {
+            pane_->document()->setModified(false);
+        }
+        return;
     }
+    if (!replaced.isNull()) {
+        replacedEdits_ = std::move(replaced);
+    }
+    pane_->document()->setModified(true);
+    UpdateCaption();
 }
 
-void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath) {
+void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
+                                      const QString& replacedEdits) {
     Transcript restored;
     QString path;
     if (!sourcePath.isEmpty()) {
@@ -127,9 +150,17 @@ void TranscriptCommands::RestoreEdits(const QString& text, const QString& source
             path = sourcePath;
         }
     }
-    restored.text = text;
+    if (replacedEdits.isNull()) {
+        restored.text = text;
+        Show(restored, path);
+        pane_->document()->setModified(true);
+        return;
+    }
+    // As they were: the replaced edits one undo step behind the text.
+    restored.text = replacedEdits;
     Show(restored, path);
     pane_->document()->setModified(true);
+    ReplaceText(text, false);
 }
 
 bool TranscriptCommands::Open(const QString& path) {
@@ -158,6 +189,10 @@ void TranscriptCommands::ChooseAndOpen() {
 }
 
 bool TranscriptCommands::Save() {
+    if (!saveAsOnlyReason_.isEmpty()) {
+        ShowNotice(window_, title_, saveAsOnlyReason_);
+        return !Ending() && SaveAs();
+    }
     if (path_.isEmpty() || (format_ != TranscriptFormat::PlainText && !writtenHere_)) {
         return SaveAs();
     }
@@ -186,13 +221,27 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     pane_->setPlainText(transcript.text);
     pane_->document()->setModified(false);
     path_ = path;
+    diskCopy_.Remember(path_);
     format_ = transcript.format;
     layout_ = transcript.layout;
+    saveAsOnlyReason_ = transcript.saveAsOnlyReason;
     writtenHere_ = false;
     UpdateCaption();
+    emit FileShown(path_);
 }
 
 bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
+    switch (diskCopy_.BeforeWriting(window_, title_, path)) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::SaveAs:
+            return !Ending() && SaveAs();
+        case OverwriteAnswer::Cancel:
+            return false;
+    }
+    if (Ending()) {
+        return false;
+    }
     const QString text = pane_->PaneText();
     const QString name = QFileInfo(path).fileName();
     TextLayout layout = layout_;
@@ -224,12 +273,15 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     }
     writtenHere_ = format == TranscriptFormat::Odt;
     path_ = QFileInfo(path).absoluteFilePath();
+    diskCopy_.Remember(path_);
+    saveAsOnlyReason_.clear();
     format_ = format;
     if (format == TranscriptFormat::PlainText) {
         layout_ = layout;
     }
     pane_->document()->setModified(false);
     UpdateCaption();
+    emit FileShown(path_);
     return true;
 }
 

@@ -5,10 +5,13 @@
 // is saved back in its own encoding and line ends. A .docx or .odt the user opened is never
 // written over with what the pane holds: saving it asks for a new name, as .odt or as UTF-8
 // text; an .odt this program wrote itself is saved over. A file that cannot be read or saved
-// is named in an error box, and the pane keeps its text.
+// is named in an error box, and the pane keeps its text. A file that another program changed
+// since it was opened or saved here is not written over without asking (disk_copy_guard.h).
+// A document whose text cannot go back into it (Transcript::saveAsOnlyReason) is saved under a
+// new name only, after the user is told why.
 //
-// Unsaved edits are edits that exist nowhere else: made since the last open, save or paste
-// (pasted text is still on the clipboard). With a file open the caption is "<file name>[*] —
+// Unsaved edits are edits that exist nowhere else: made since the last open or save, or since
+// a paste over nothing of the user's (pasted text is still on the clipboard). With a file open the caption is "<file name>[*] —
 // Находим недостающие кавычки" and marks unsaved edits; with none it is the plain caption.
 // Before the pane's text is given up (another file, the window closing) the user is asked
 // "Сохранить изменения?" about unsaved edits, unless they are already kept in the recovery
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "documents/transcript_file.h"
+#include "ui/disk_copy_guard.h"
 #include "ui/file_chooser.h"
 
 class QAction;
@@ -58,13 +62,23 @@ public:
     void MarkUnsavedEditsKept();
     bool UnsavedEditsKept() const;
 
-    // Replaces the whole text as one step that undo takes back (Очистить, Вставить). After a
-    // paste (`fromClipboard`) the pane holds no unsaved edits.
+    // Replaces the whole text as one step that undo takes back (Очистить, Вставить). Replacing
+    // a file's text or unsaved edits is an unsaved edit itself; otherwise a paste
+    // (`fromClipboard`) leaves no unsaved edits, the text being still on the clipboard.
     void ReplaceText(const QString& text, bool fromClipboard);
+    // The unsaved edits the last Очистить or Вставить replaced, while undo can still bring
+    // them back (null otherwise).
+    QString ReplacedEdits() const { return replacedEdits_; }
 
     // Puts recovered edits into the pane as unsaved edits of `sourcePath`, which is opened
-    // again when it can still be read so that a save goes where the edits belong.
-    void RestoreEdits(const QString& text, const QString& sourcePath);
+    // again when it can still be read so that a save goes where the edits belong. Edits that
+    // Очистить or Вставить had replaced come back one undo step behind `text`.
+    void RestoreEdits(const QString& text, const QString& sourcePath,
+                      const QString& replacedEdits = QString());
+
+signals:
+    // The pane now shows the file at `path` (absolute), just opened or saved under it.
+    void FileShown(const QString& path);
 
 public slots:
     bool Open(const QString& path);  // reads the file, then settles unsaved edits
@@ -97,6 +111,9 @@ private:
     TextLayout layout_;
     bool writtenHere_ = false;  // path_ is an .odt this program wrote, not the user's document
     bool editsKept_ = false;
+    QString replacedEdits_;     // see ReplacedEdits()
+    DiskCopyGuard diskCopy_;    // what path_ held when last read or written here
+    QString saveAsOnlyReason_;  // said before Save turns to Save As (Transcript's)
 };
 
 }  // namespace morv

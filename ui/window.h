@@ -146,7 +146,8 @@ public slots:
     void CommitData(QSessionManager& manager);
 
     // Once the window is shown: offers edits an earlier run left in a recovery file, then
-    // opens the first of `files` (the command line's).
+    // opens the first of `files` (the command line's) and each other one in a window of its
+    // own (other_windows.h).
     void OpenAtStart(const QStringList& files);
     // The program is being ended from outside (a signal, the session, the display lost): unsaved
     // edits are written to the recovery file. Called before the settings are saved.
@@ -169,6 +170,7 @@ private:
 
     void ConnectHandlers();
     void CreateFileCommands();
+    void OpenFiles(const QStringList& files);
 
     // The life cycle.
     void FormCreate();

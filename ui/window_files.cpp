@@ -8,9 +8,11 @@
 #include "ui/error_reporting.h"
 #include "ui/file_drops.h"
 #include "ui/memo_pane.h"
+#include "ui/other_windows.h"
 #include "ui/questions.h"
 #include "ui/recovery_file.h"
 #include "ui/transcript_commands.h"
+#include "ui/unchecked_note.h"
 #include "ui/window.h"
 
 namespace morv {
@@ -18,16 +20,31 @@ namespace morv {
 void TForm1::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
     recovery_ = std::make_unique<RecoveryKeeper>();
+    auto* unchecked = new UncheckedNote(this);
+    connect(transcripts_, &TranscriptCommands::FileShown, unchecked, &UncheckedNote::FileShown);
+    auto* others = new OtherWindows(this, title_);
+    others->setObjectName(QStringLiteral("OtherWindows"));
     auto* drops = new FileDropTarget(this);
-    connect(drops, &FileDropTarget::FileDropped, this,
-            [this](const QString& path) { RunGuarded([&] { transcripts_->Open(path); }); });
+    connect(drops, &FileDropTarget::FilesDropped, this,
+            [this](const QStringList& paths) { RunGuarded([&] { OpenFiles(paths); }); });
+}
+
+// The first file here, each other one in a window of its own (other_windows.h).
+void TForm1::OpenFiles(const QStringList& files) {
+    if (files.isEmpty() || ending_) {
+        return;
+    }
+    transcripts_->Open(files.first());
+    if (files.size() > 1 && !ending_) {
+        findChild<OtherWindows*>(QString(), Qt::FindDirectChildrenOnly)->OpenEach(files.mid(1));
+    }
 }
 
 void TForm1::OpenAtStart(const QStringList& files) {
-    RunGuarded([&] { OfferRecoveredEdits(); });
-    if (!files.isEmpty() && !ending_) {
-        RunGuarded([&] { transcripts_->Open(files.first()); });
+    if (!OtherWindows::StartedForAnotherWindow()) {
+        RunGuarded([&] { OfferRecoveredEdits(); });
     }
+    RunGuarded([&] { OpenFiles(files); });
 }
 
 // Whatever the user decides here settles the edits, so a recovery file written earlier in
@@ -59,7 +76,8 @@ void TForm1::KeepUnsavedEdits() {
             recovery_->Discard();
             return;
         }
-        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath());
+        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath(),
+                                              transcripts_->ReplacedEdits());
         if (error.isEmpty()) {
             transcripts_->MarkUnsavedEditsKept();
         } else {
@@ -94,7 +112,7 @@ void TForm1::OfferRecoveredEdits() {
         QFile::remove(edits->path);
         return;
     }
-    transcripts_->RestoreEdits(edits->text, edits->sourcePath);
+    transcripts_->RestoreEdits(edits->text, edits->sourcePath, edits->replaced);
     recovery_->Adopt(edits->path);  // the edits live on in it until they are settled
 }
 

@@ -368,6 +368,46 @@ TEST(MorvCheckDocuments, DocumentFormatsGiveOneReport) {
     EXPECT_TRUE(old.out.startsWith("interview.docx")) << old.out.toStdString();
 }
 
+// Marks in a document's footnotes, headers or comments are not checked: a line on standard
+// error and the "unchecked" field of the JSON say where, for the marks the options check.
+TEST(MorvCheckDocuments, SaysWhatIsNotChecked) {
+    const QString data = QStringLiteral(MORV_DOCUMENTS);
+    if (!QFileInfo::exists(data + "/interview.docx")) {
+        GTEST_SKIP() << "no document fixtures in this tree";
+    }
+    // The fixture's footnote, header and comment hold the letter К, none holds a «.
+    const struct {
+        QStringList checks;
+        QString note;
+        QJsonArray places;
+    } cases[] = {
+        {{"--checks=custom", "--pair=Кк"},
+         "morv-check: interview.docx: Не проверены: сноски, колонтитулы, примечания",
+         {"footnotes", "headers", "comments"}},
+        {{"--checks=guillemets"}, "", {}},
+    };
+    for (const auto& c : cases) {
+        for (const char* format : {"--format=gnu", "--format=json"}) {
+            const Outcome outcome =
+                RunProgram(kChecker, c.checks + QStringList{format, "interview.docx"}, data);
+            EXPECT_LE(outcome.status, 1) << outcome.err.toStdString();
+            if (c.note.isEmpty()) {
+                EXPECT_EQ(outcome.err, QString());
+            } else {
+                EXPECT_TRUE(outcome.err.startsWith(c.note) && outcome.err.count('\n') == 1)
+                    << outcome.err.toStdString();
+            }
+            if (QString(format) == "--format=json") {
+                const QJsonObject file = QJsonDocument::fromJson(outcome.out.toUtf8())
+                                             .object()["files"]
+                                             .toArray()[0]
+                                             .toObject();
+                EXPECT_EQ(file["unchecked"].toArray(), c.places) << outcome.out.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(MorvCheck, HelpAndVersion) {
     const Outcome help = RunProgram(kChecker, {"--help"}, dir_.path());
     EXPECT_EQ(help.status, 0);

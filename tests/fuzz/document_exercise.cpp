@@ -1,7 +1,9 @@
 #include "tests/fuzz/document_exercise.h"
 
 #include "documents/body_text.h"
+#include "documents/html_paragraphs.h"
 #include "documents/odt_writer.h"
+#include "documents/outside_body.h"
 #include "documents/transcript_file.h"
 
 namespace morv::fuzz {
@@ -46,6 +48,10 @@ std::string ExerciseDocumentBytes(const QByteArray& bytes) {
     QString text;
     switch (static_cast<unsigned char>(bytes[0]) % 3) {
         case 0: {
+            // The parts outside the body and an HTML page are read from any bytes, too.
+            if (std::string failure = CheckPaneText(HtmlParagraphs(input)); !failure.empty())
+                return "HTML: " + failure;
+            (void)ReadTextOutsideBody(input);
             const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("f"), input);
             if (reading.ok() == !reading.error.isEmpty())
                 return "a reading with both or neither of a text and an error";

@@ -1,9 +1,12 @@
 // Unsaved edits when the program is ended from outside: a signal (SIGTERM from log-off,
 // shutdown or kill) or the end of the session writes them to the recovery file before the
 // settings are saved, Morv.ini is saved as always, and the next start offers them back.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <csignal>
@@ -211,6 +214,42 @@ private slots:
         w->close();
         QCOMPARE(answerer.Seen().size(), size_t(1));  // nothing left to ask about
         QCOMPARE(state.RecoveryFiles(), QStringList());
+    }
+
+    // Edits that Очистить or Вставить replaced live on in undo only: the recovery file keeps
+    // them too, and after a restore Ctrl+Z brings them back as it would have before the end.
+    void ReplacedEditsComeBackBehindTheText_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("Вставить") << u"BtPaste"_s;
+        QTest::newRow("Очистить") << u"BitBtn2"_s;
+    }
+    void ReplacedEditsComeBackBehindTheText() {
+        QFETCH(QString, button);
+        PrivateStateFolder state;
+        IniPutAside ini;
+        QString after;
+        {
+            EndableWindow e;
+            TypeText(e.w->Memo1, u"набранное"_s);
+            QGuiApplication::clipboard()->setText(u"из буфера"_s);
+            QTest::mouseClick(e.w->findChild<QPushButton*>(button), Qt::LeftButton);
+            after = e.w->Memo1->PaneText();
+            std::raise(SIGTERM);
+            QTRY_VERIFY(e.w->IsEnding());
+        }
+        const QJsonObject kept = RecoveryContents(state);
+        QCOMPARE(kept.value(u"text").toString(), after);
+        QCOMPARE(kept.value(u"replaced").toString(), u"набранное"_s);
+
+        ShownWindow w;
+        BoxAnswerer answerer;
+        answerer.AnswerWith(QMessageBox::Yes);
+        w->OpenAtStart({});
+        QCOMPARE(w->Memo1->PaneText(), after);
+        QVERIFY(w->Transcripts()->HasUnsavedEdits());
+        w->Memo1->undo();
+        QCOMPARE(w->Memo1->PaneText(), u"набранное"_s);
+        QVERIFY(w->Transcripts()->HasUnsavedEdits());
     }
 
     // The end of the session keeps the edits without a question. Should the session go on

@@ -145,6 +145,10 @@ private slots:
         QCOMPARE(answerer.Seen().size(), size_t(0));
         QCOMPARE(w->Memo1->PaneText(), LibraryText(path));
         QVERIFY(!w->Memo1->PaneText().isEmpty());
+        // The second file goes to a window of its own, named by its absolute path.
+        QCOMPARE(w.otherWindows.size(), 1);
+        QVERIFY(QFileInfo(w.otherWindows.front()).isAbsolute());
+        QCOMPARE(QFileInfo(w.otherWindows.front()).fileName(), u"second.txt"_s);
         QCOMPARE(w->Transcripts()->FilePath(), path);
         QCOMPARE(ShownCaption(w), fixture + u" — "_s + kPlainCaption);
         QVERIFY(!w->isWindowModified());
@@ -203,6 +207,7 @@ private slots:
         QTRY_COMPARE(w->Memo1->PaneText(), LibraryText(first));
         QCOMPARE(ShownCaption(w), u"interview.odt — "_s + kPlainCaption);
         QCOMPARE(w->EAny->text(), pairBefore);
+        QCOMPARE(w.otherWindows, QStringList{DocumentFixture(u"utf8_lf.txt"_s)});
     }
 
     // A drag without a local file is the pane's own business, as before.
@@ -245,8 +250,8 @@ private slots:
         }
     }
 
-    // Closing with edits asks; each answer does what it says. Without edits of the user's own
-    // (none made, or a paste, which is still on the clipboard) nothing is asked.
+    // Closing with edits asks; each answer does what it says. Вставить and Очистить over a
+    // file's text are edits too. Without edits nothing is asked.
     void CloseWithUnsavedEdits_data() {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<QMessageBox::StandardButton>("answer");
@@ -257,7 +262,8 @@ private slots:
         QTest::newRow("don't save") << u"type"_s << QMessageBox::Discard << true << true << false;
         QTest::newRow("cancel") << u"type"_s << QMessageBox::Cancel << true << false << false;
         QTest::newRow("no edits") << u"none"_s << QMessageBox::Cancel << false << true << false;
-        QTest::newRow("pasted") << u"paste"_s << QMessageBox::Cancel << false << true << false;
+        QTest::newRow("pasted") << u"paste"_s << QMessageBox::Cancel << true << false << false;
+        QTest::newRow("pasted, saved") << u"paste"_s << QMessageBox::Save << true << true << true;
         QTest::newRow("cleared") << u"clear"_s << QMessageBox::Save << true << true << true;
     }
     void CloseWithUnsavedEdits() {

@@ -12,6 +12,7 @@
 
 #include "ui/cue_line_edit.h"
 #include "ui/memo_pane.h"
+#include "ui/other_windows.h"
 #include "ui/spin_field.h"
 #include "ui/window.h"
 
@@ -19,9 +20,15 @@ namespace morv::testing {
 
 struct ShownWindow {
     std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    // The files the window would have opened in windows of their own: no process is started.
+    QStringList otherWindows;
 
     ShownWindow() {
         TForm1& w = *form;
+        w.findChild<OtherWindows*>()->SetStarter([this](const QString& file) {
+            otherWindows << file;
+            return true;
+        });
         for (QCheckBox* box : {w.ChBKavEl, w.ChBKavEn, w.ChBkrug, w.ChBany, w.ChBProvResp}) {
             box->setChecked(false);
         }

@@ -1,0 +1,96 @@
+// The save policy Morv.ini and the transcripts share: a file is replaced by a renamed copy,
+// rewritten in place only when its folder is closed to the user, and a refusal says why.
+#include "file_save/replace_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "settings_test_files.h"
+
+namespace morv {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::TemporaryDirectory;
+using test::WriteBytes;
+
+ino_t InodeOf(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Targets no user can replace as a file, whoever runs the test.
+TEST(ReplaceWholeFile, RefusesWhatIsNoFileAndSaysWhy) {
+    TemporaryDirectory dir;
+    fs::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {
+        {"folder", EISDIR},
+        {"pipe", EINVAL},
+        {"no such folder/t.txt", ENOENT},
+    };
+    for (const auto& c : cases) {
+        int error = 0;
+        EXPECT_FALSE(ReplaceWholeFile(dir / c.name, "new", &error)) << c.name;
+        EXPECT_EQ(error, c.error) << c.name;
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+}
+
+// The safe way first: a new file renamed over the old one, with the old one's mode.
+TEST(ReplaceWholeFile, RenamesACopyWhenTheFolderAllowsIt) {
+    TemporaryDirectory dir;
+    const fs::path file = dir / "t.txt";
+    WriteBytes(file, "old contents");
+    fs::permissions(file, fs::perms(0640));
+    const ino_t before = InodeOf(file);
+    ASSERT_TRUE(ReplaceWholeFile(file, "new"));
+    EXPECT_EQ(ReadBytes(file), "new");
+    EXPECT_NE(InodeOf(file), before);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// Permission bits do not stop root, so these run only for other users (see
+// run_unprivileged.sh, which runs them as "nobody").
+TEST(ReplaceWholeFile, FollowsThePermissionsOfFileAndFolder) {
+    if (test::RunningAsRoot())
+        GTEST_SKIP() << "permission bits do not apply to root";
+    TemporaryDirectory dir;
+    const fs::path file = dir / "t.txt";
+    int error = 0;
+
+    WriteBytes(file, "old");
+    fs::permissions(file, fs::perms(0444));
+    EXPECT_FALSE(ReplaceWholeFile(file, "new", &error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReadBytes(file), "old");
+
+    // Only the folder is closed: the same file is rewritten, longer and then shorter.
+    fs::permissions(file, fs::perms(0644));
+    fs::permissions(dir.Path(), fs::perms(0555));
+    const ino_t before = InodeOf(file);
+    for (const char* bytes : {"a longer text than before", "short", ""}) {
+        ASSERT_TRUE(ReplaceWholeFile(file, bytes)) << bytes;
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(InodeOf(file), before);
+    }
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
+
+    // A new file needs the folder.
+    EXPECT_FALSE(ReplaceWholeFile(dir / "new.txt", "x", &error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_FALSE(fs::exists(dir / "new.txt"));
+}
+
+}  // namespace
+}  // namespace morv

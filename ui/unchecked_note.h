@@ -1,0 +1,35 @@
+// A note at the right of the status bar when the opened document has text the checks never
+// see (footnotes and endnotes, headers and footers, text boxes, comments: documents/
+// outside_body.h) holding any of the marks now ticked, e.g. "Не проверены: сноски,
+// примечания". The report and the status line are left alone. The note follows the ticks and
+// the custom pair as they change, and goes when another file (or none) is shown.
+#pragma once
+
+#include <QObject>
+#include <vector>
+
+#include "documents/outside_body.h"
+
+class QLabel;
+
+namespace morv {
+
+class TForm1;
+
+class UncheckedNote : public QObject {
+    Q_OBJECT
+public:
+    explicit UncheckedNote(TForm1* window);
+
+    // The pane now shows the file at `path` (empty: none); its other parts are read now.
+    void FileShown(const QString& path);
+
+private:
+    void Update();
+
+    TForm1* window_;
+    QLabel* label_;
+    std::vector<OutsideText> outside_;
+};
+
+}  // namespace morv
