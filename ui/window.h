@@ -56,10 +56,12 @@ class QStatusBar;
 
 namespace morv {
 
+class Announcer;
 class CueLineEdit;
 class DockLayout;
 class FindingNavigator;
 class FindingPlaceMargin;
+class HelpOpener;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
@@ -123,6 +125,12 @@ public:
     FindingNavigator* Findings() const { return findings_; }
     // Where each finding's mark is, shown on the left of Memo2.
     FindingPlaceMargin* FindingPlaces() const { return findingPlaces_; }
+
+    // Opens the help page for F1 and the help link.
+    HelpOpener* Help() const { return help_; }
+
+    // What a screen reader is told without a key press: a run's outcome, each jump.
+    Announcer* Announcements() const { return announcer_; }
 
     // The file the source pane shows, opening, saving and unsaved edits.
     TranscriptCommands* Transcripts() const { return transcripts_; }
@@ -196,6 +204,8 @@ private:
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;
+    Announcer* announcer_ = nullptr;
+    HelpOpener* help_ = nullptr;
     TranscriptCommands* transcripts_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
 };
