@@ -67,6 +67,9 @@ void HelpOpener::ShowOwnWindow(const QUrl& page) {
         reader_->setObjectName(QStringLiteral("HelpReader"));
         reader_->setAccessibleName(QStringLiteral("Справка"));
         reader_->setOpenExternalLinks(true);
+        // A caret, so that the arrow keys move through the text and a screen reader reads
+        // it line by line.
+        reader_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
         ownWindow->setCentralWidget(reader_);
         auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), ownWindow_);
         connect(close, &QShortcut::activated, ownWindow_, &QWidget::close);
