@@ -5,7 +5,8 @@ bus, a window manager and the program, then presses Tab with synthetic keys and 
 each press gives exactly one focus event, from a control of an active window, naming the
 control the tab order reaches. Then it starts two check runs and checks that the status line
 tells of its text after each of them, and that each run's outcome appears once as a
-notification, the object Orca speaks as it shows; so does a jump to a finding (F8). Last,
+notification, the object Orca speaks as it shows; so does a jump to a finding (F8), and
+after an edit the notice that the text has changed. Last,
 Enter on the help link opens the help window (run_focus_walk.sh leaves no browser to open
 it). Exits 0 when all holds, 1 otherwise.
 """
@@ -46,6 +47,7 @@ SPIN_NUMBERS = {
 }
 TITLE = "Находим недостающие кавычки"
 HELP_TITLE = "Morv — справка"
+STALE_NOTICE = "Текст изменён после проверки — запустите проверку снова"
 # A text the run finds something in, typed into the source pane with synthetic keys.
 SOURCE_TEXT = "a (b (c"
 
@@ -287,6 +289,15 @@ def walk():
           and shown[0].endswith("1 из 2"), f"F8: not one notification of the finding: {shown}")
     print(f"ok F8: {shown}", flush=True)
 
+    # Once the text has changed, a jump tells that instead (the jump left the focus in the
+    # source pane).
+    key("x")
+    take_notifications(0, 0)
+    key("F8")
+    shown = take_notifications(1, 5)
+    check(shown == [STALE_NOTICE], f"F8 after an edit: {shown}")
+    print(f"ok F8 after an edit: {shown}", flush=True)
+
     # Enter on the help link, reached backwards from the source pane, opens the help window.
     take_events(0.5)
     key("shift+Tab")
@@ -352,7 +363,7 @@ def main():
     morv.wait(10)
     for helper in reversed(helpers):
         helper.terminate()
-    print(f"{len(TAB_ORDER) + 4 - len(failures)} passed, {len(failures)} failed" if not failures
+    print(f"{len(TAB_ORDER) + 5 - len(failures)} passed, {len(failures)} failed" if not failures
           else f"AT-SPI focus walk: {len(failures)} failures", flush=True)
     return 1 if failures else 0
 

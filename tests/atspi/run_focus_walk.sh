@@ -21,9 +21,14 @@ mkdir "$work/bin"
 printf '#!/bin/sh\nexit 3\n' >"$work/bin/xdg-open"
 chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
-unset QT_QPA_PLATFORM
+unset QT_QPA_PLATFORM XDG_STATE_HOME XDG_CONFIG_HOME
 export XDG_RUNTIME_DIR="$work"
 chmod 700 "$work"
+# The walk types into the source pane, and the program, ended with SIGTERM, keeps those edits
+# in a recovery file under the home folder: a private one, or the next walk would start with
+# the question whether to restore them.
+export HOME="$work/home"
+mkdir "$HOME"
 # Other X servers come and go on a shared machine, most of them from :99 up (xvfb-run's
 # default): the search for a free display starts somewhere far from there.
 timeout 120 xvfb-run --auto-servernum --server-num=$((200 + RANDOM % 600)) \
