@@ -19,7 +19,9 @@
 // go to the next and the previous finding from anywhere in the window; F1 opens the help.
 //
 // For screen readers (accessibility.h) the window is a window, its panels are panes, every
-// field is tied to its label, and the status line is announced again after each run.
+// field is tied to its label, and Tab goes through the controls as they stand on the screen,
+// the help link included. A run's outcome, each jump to a finding and the stale-text notice
+// are spoken without a key press (announcer.h, finding_speech.h).
 //
 // The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
 // the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
