@@ -1,6 +1,10 @@
 # `cpack -G DEB` in the build folder: a Debian package of the fhs layout (whatever layout a
 # plain install uses), installed under /usr. Its dependencies come from dpkg-shlibdeps.
-set(MORV_PACKAGE_CONTACT "Morv developers <dev@morv.io>")
+# Debian requires a maintainer's mail address and Morv has no domain of its own: the address is
+# on the reserved top-level domain .invalid, which can never be anyone's, so no mail can reach
+# a stranger. (lintian rejects a local form such as user@localhost as a bogus host.) The
+# homepage, which Debian leaves optional, is left out.
+set(MORV_PACKAGE_CONTACT "Morv developers <maintainers@morv.invalid>")
 
 # What Debian asks of every package: a copyright file, for a package that is its own upstream
 # a compressed changelog, and a manual page for each program (gzip -n: the same bytes on every
@@ -46,7 +50,6 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://morv.io/")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${MORV_PACKAGE_CONTACT}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -3,7 +3,8 @@
 // Qt exposes a top-level plain QWidget as a filler and a QFrame as a frame, so a screen reader
 // takes the first unnamed panel for the window, finds it inactive and drops every later focus
 // change. InstallAccessibleRoles gives the main window the role of a window and every plain
-// frame the role of a pane. The rest is done where the controls are made: names, buddy labels,
+// frame the role of a pane; the help link is a link, and the announcer (announcer.h) a
+// notification. The rest is done where the controls are made: names, buddy labels,
 // the spin fields' value properties.
 #pragma once
 

@@ -144,6 +144,7 @@ bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
     }
     if (!positionsHold_) {
         ShowStaleNotice(finding);
+        emit Jumped(finding, false);
         return true;
     }
     const int at = DocumentPosition(*mark);
@@ -154,6 +155,7 @@ bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
     source_->setTextCursor(cursor);
     source_->centerCursor();
     source_->setFocus(Qt::OtherFocusReason);
+    emit Jumped(finding, true);
     return true;
 }
 

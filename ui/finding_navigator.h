@@ -47,6 +47,11 @@ public:
 
     static QString StaleNotice();
 
+signals:
+    // After each jump from a finding line (its first block): whether its mark was selected,
+    // or only the stale-text notice shown.
+    void Jumped(const QTextBlock& finding, bool markShown);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,17 +21,21 @@
 #include "checks/check_run.h"
 #include "settings/leftover_files.h"
 #include "ui/accessibility.h"
+#include "ui/announcer.h"
 #include "ui/app_title.h"
 #include "ui/cue_line_edit.h"
 #include "ui/error_reporting.h"
 #include "ui/finding_navigator.h"
 #include "ui/finding_place_margin.h"
+#include "ui/finding_speech.h"
+#include "ui/help_window.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
 #include "ui/recovery_file.h"
 #include "ui/report_sink.h"
 #include "ui/spin_field.h"
+#include "ui/spoken_texts.h"
 #include "ui/text_units.h"
 #include "ui/transcript_commands.h"
 
@@ -79,6 +82,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     ConnectHandlers();
     findings_ = new FindingNavigator(Memo1, Memo2, this);
     findingPlaces_ = new FindingPlaceMargin(Memo2, Memo1);
+    announcer_ = new Announcer(this);
+    help_ = new HelpOpener(this);
+    new FindingSpeech(findings_, Memo2, findingPlaces_, announcer_);
     CreateFileCommands();
     CreateShortcuts();
 
@@ -269,6 +275,8 @@ void TForm1::BitBtn1Click() {
         findingPlaces_->SetPlaces(source, sink.MarkPositions());
     }
     AnnounceLabelText(StatusPanel);
+    announcer_->Announce(
+        SpokenRunOutcome(sink.MarkPositions().size(), StatusPanel->text(), finished));
     if (!finished) {
         ShowStoppedNote();
     }
@@ -288,7 +296,7 @@ void TForm1::SpinEdit2Change() {
 }
 
 void TForm1::Label5Click() {
-    QDesktopServices::openUrl(QUrl(Label5->toolTip()));
+    help_->Open(QUrl(Label5->toolTip()));
 }
 
 void TForm1::Label5MouseEnter() {

@@ -19,7 +19,9 @@
 // go to the next and the previous finding from anywhere in the window; F1 opens the help.
 //
 // For screen readers (accessibility.h) the window is a window, its panels are panes, every
-// field is tied to its label, and the status line is announced again after each run.
+// field is tied to its label, and Tab goes through the controls as they stand on the screen,
+// the help link included. A run's outcome, each jump to a finding and the stale-text notice
+// are spoken without a key press (announcer.h, finding_speech.h).
 //
 // The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
 // the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
@@ -56,10 +58,12 @@ class QStatusBar;
 
 namespace morv {
 
+class Announcer;
 class CueLineEdit;
 class DockLayout;
 class FindingNavigator;
 class FindingPlaceMargin;
+class HelpOpener;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
@@ -123,6 +127,12 @@ public:
     FindingNavigator* Findings() const { return findings_; }
     // Where each finding's mark is, shown on the left of Memo2.
     FindingPlaceMargin* FindingPlaces() const { return findingPlaces_; }
+
+    // Opens the help page for F1 and the help link.
+    HelpOpener* Help() const { return help_; }
+
+    // What a screen reader is told without a key press: a run's outcome, each jump.
+    Announcer* Announcements() const { return announcer_; }
 
     // The file the source pane shows, opening, saving and unsaved edits.
     TranscriptCommands* Transcripts() const { return transcripts_; }
@@ -198,6 +208,8 @@ private:
     DockLayout* windowDock_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;
+    Announcer* announcer_ = nullptr;
+    HelpOpener* help_ = nullptr;
     TranscriptCommands* transcripts_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
 };

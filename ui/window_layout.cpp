@@ -233,11 +233,13 @@ void TForm1::TieLabelsToFields() {
     separatorLabel->hide();
 }
 
-// Source pane, the options in their own order, report pane, Start button.
+// As the controls stand on the screen: the left half from the top (the source pane, then the
+// options row by row, each row from the left), then the right half (the report pane, the help
+// link, the Start button).
 void TForm1::SetTabOrder() {
-    const QList<QWidget*> order = {Memo1,      SpinEdit2,  SpinEdit1, ChBany,  ChBKavEl,
-                                   ChBKavEn,   ChBkrug,    EAny,      BitBtn2, ChBProvResp,
-                                   SEKolAfter, CBRazdText, BtPaste,   Memo2,   BitBtn1};
+    const QList<QWidget*> order = {
+        Memo1,  BitBtn2, BtPaste,     ChBKavEl,   SpinEdit1,  ChBkrug, ChBKavEn, SpinEdit2,
+        ChBany, EAny,    ChBProvResp, SEKolAfter, CBRazdText, Memo2,   Label5,   BitBtn1};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }

@@ -60,7 +60,12 @@ void TForm1::LoadSettings() {
     settingsFolderLock_ = std::make_unique<SettingsFolderLock>(files.write);
     const MorvSettings stored = morv::LoadSettings(files.read);
 
-    SetOuterGeometry(this, StoredOuterRectangle(stored));
+    // The first start keeps the designed size the layout was given: the stored defaults would
+    // show only its upper left corner.
+    std::error_code noFile;
+    if (std::filesystem::exists(files.read, noFile)) {
+        SetOuterGeometry(this, StoredOuterRectangle(stored));
+    }
     SpinEdit1->SetValue(stored.ExcerptLength);
     SpinEdit2->SetValue(stored.FontSize);  // fires SpinEdit2Change unless the text stays "8"
     ChBKavEl->setChecked(stored.KavEl);

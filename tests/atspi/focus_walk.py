@@ -4,7 +4,11 @@ Run inside an X server and a D-Bus session (run_focus_walk.sh sets both up). Sta
 bus, a window manager and the program, then presses Tab with synthetic keys and checks that
 each press gives exactly one focus event, from a control of an active window, naming the
 control the tab order reaches. Then it starts two check runs and checks that the status line
-tells of its text after each of them. Exits 0 when all holds, 1 otherwise.
+tells of its text after each of them, and that each run's outcome appears once as a
+notification, the object Orca speaks as it shows; so does a jump to a finding (F8), and
+after an edit the notice that the text has changed. Last,
+Enter on the help link opens the help window (run_focus_walk.sh leaves no browser to open
+it). Exits 0 when all holds, 1 otherwise.
 """
 import os
 import subprocess
@@ -18,19 +22,20 @@ from gi.repository import GLib
 # Heard on each Tab from the source pane: (role, name), in the window's tab order. A field tied
 # to a label is heard by the label.
 TAB_ORDER = [
-    ("spin button", "Кегль шрифта:"),
-    ("spin button", "Количество символов:"),
-    ("check box", "другое"),
-    ("check box", "«»"),
-    ("check box", '""'),
-    ("check box", "()"),
-    ("text", "Своя пара"),
     ("push button", "Очистить"),
+    ("push button", "Вставить"),
+    ("check box", "«»"),
+    ("spin button", "Количество символов:"),
+    ("check box", "()"),
+    ("check box", '""'),
+    ("spin button", "Кегль шрифта:"),
+    ("check box", "другое"),
+    ("text", "Своя пара"),
     ("check box", "Чередование:"),
     ("spin button", "Пропуск в начале абзаца"),
     ("combo box", "Разделитель"),
-    ("push button", "Вставить"),
     ("text", "Результат проверки"),
+    ("link", "Справка"),
     ("push button", "НАЧАЛИ"),
     ("text", "Исходный текст"),
 ]
@@ -41,10 +46,15 @@ SPIN_NUMBERS = {
     "Пропуск в начале абзаца": (0, 0, 1000),
 }
 TITLE = "Находим недостающие кавычки"
+HELP_TITLE = "Morv — справка"
+STALE_NOTICE = "Текст изменён после проверки — запустите проверку снова"
+# A text the run finds something in, typed into the source pane with synthetic keys.
+SOURCE_TEXT = "a (b (c"
 
 lock = threading.Lock()
 focus_events = []
 status_texts = []  # what the status line said, by text or name change events
+notifications = []  # the names of notifications as they appeared
 failures = []
 
 
@@ -106,6 +116,31 @@ def on_status(event):
                 status_texts.append(str(text))
     except Exception:
         pass
+
+
+def on_showing(event):
+    try:
+        if event.detail1 == 1 and event.source.getRoleName() == "notification":
+            with lock:
+                notifications.append(event.source.name)
+    except Exception:
+        pass
+
+
+def take_notifications(count, wait):
+    """The notifications shown from now on, once `count` of them have come (or `wait` seconds
+    have passed), and half a second more for any that should not have come."""
+    end = time.time() + wait
+    while time.time() < end:
+        with lock:
+            if len(notifications) >= count:
+                break
+        time.sleep(0.05)
+    time.sleep(0.5)
+    with lock:
+        taken = list(notifications)
+        notifications.clear()
+    return taken
 
 
 def take_events(wait, until_one=0.0):
@@ -222,12 +257,17 @@ def walk():
                   f"{label}: value, minimum, maximum {event.get('numbers')}")
         print(f"ok {label}: {event.get('role')} '{event.get('heard')}'", flush=True)
 
-    # Back to the Start button; each run must tell the status line's text anew.
+    # Some text with findings: "(" twice, ")" never.
+    subprocess.run(["xdotool", "type", "--delay", "30", SOURCE_TEXT], check=True)
+    take_events(0.5)
+    # Back to the Start button; each run must tell the status line's text anew, and its outcome
+    # once as a notification.
     key("shift+Tab")
     take_events(0.5)
     for run in (1, 2):
         with lock:
             status_texts.clear()
+            notifications.clear()
         key("space")
         notices = dismiss_notices()
         time.sleep(0.5)
@@ -235,7 +275,47 @@ def walk():
             heard = list(status_texts)
         check(any("«" in text and "»" in text for text in heard),
               f"run {run}: the status line told nothing of its counts: {heard}")
-        print(f"ok run {run}: {notices} notices, status line heard as {heard[-1:]}", flush=True)
+        shown = take_notifications(1, 5)
+        check(len(shown) == 1 and shown[0].startswith("Проверка закончена: 2 находки.")
+              and "( - 2; ) - 0" in shown[0],
+              f"run {run}: the outcome was not one notification: {shown}")
+        print(f"ok run {run}: {notices} notices, status line heard as {heard[-1:]}, "
+              f"outcome {shown}", flush=True)
+
+    # A jump tells its finding, as a notification too.
+    key("F8")
+    shown = take_notifications(1, 5)
+    check(len(shown) == 1 and shown[0].startswith("лишняя открывающая (, строка 1, знак 3")
+          and shown[0].endswith("1 из 2"), f"F8: not one notification of the finding: {shown}")
+    print(f"ok F8: {shown}", flush=True)
+
+    # Once the text has changed, a jump tells that instead (the jump left the focus in the
+    # source pane).
+    key("x")
+    take_notifications(0, 0)
+    key("F8")
+    shown = take_notifications(1, 5)
+    check(shown == [STALE_NOTICE], f"F8 after an edit: {shown}")
+    print(f"ok F8 after an edit: {shown}", flush=True)
+
+    # Enter on the help link, reached backwards from the source pane, opens the help window.
+    take_events(0.5)
+    key("shift+Tab")
+    key("shift+Tab")
+    events = take_events(0.4, until_one=5)
+    check([(e.get("role"), e.get("heard")) for e in events][-1:] == [("link", "Справка")],
+          f"Shift+Tab twice from the source pane: {events}")
+    key("Return")
+    help_window = None
+    end = time.time() + 10
+    while help_window is None and time.time() < end:
+        for child in window.parent:
+            if child is not None and child.name == HELP_TITLE:
+                help_window = child
+        time.sleep(0.2)
+    check(help_window is not None, f"Enter on the link opened no help window: {describe_desktop()}")
+    if help_window is not None:
+        print(f"ok help: {help_window.getRoleName()} '{help_window.name}'", flush=True)
 
 
 def main():
@@ -267,6 +347,7 @@ def main():
     pyatspi.Registry.registerEventListener(lambda event: None, "object:state-changed:active")
     pyatspi.Registry.registerEventListener(
         on_status, "object:text-changed:insert", "object:property-change:accessible-name")
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
 
     def driver():
         try:
@@ -282,7 +363,7 @@ def main():
     morv.wait(10)
     for helper in reversed(helpers):
         helper.terminate()
-    print(f"{len(TAB_ORDER) + 2 - len(failures)} passed, {len(failures)} failed" if not failures
+    print(f"{len(TAB_ORDER) + 5 - len(failures)} passed, {len(failures)} failed" if not failures
           else f"AT-SPI focus walk: {len(failures)} failures", flush=True)
     return 1 if failures else 0
 

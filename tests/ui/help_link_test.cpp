@@ -1,32 +1,26 @@
-// The help link: where it finds the page in each install layout, and that a click opens it
-// once, a double-click included.
-#include <QDesktopServices>
+// The help link: where it finds the page in each install layout; that a click opens it once,
+// a double-click included, and so do Enter and Space once Tab has reached it; and where the
+// page shows: in the desktop's browser, or in Morv's own help window when there is none.
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 #include <QWindow>
 
+#include "tests/ui/fake_browser.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/help_page.h"
+#include "ui/help_window.h"
 #include "ui/link_label.h"
 
 using namespace Qt::StringLiterals;
+using morv::testing::FakeXdgOpen;
 using morv::testing::ShownWindow;
 
 namespace {
-
-// Counts the pages the window asks the desktop to open.
-class OpenedPages : public QObject {
-    Q_OBJECT
-public:
-    OpenedPages() { QDesktopServices::setUrlHandler(u"file"_s, this, "Open"); }
-    ~OpenedPages() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
-    int count = 0;
-public slots:
-    void Open(const QUrl&) { ++count; }
-};
 
 void WriteFile(const QString& path) {
     QDir().mkpath(QFileInfo(path).path());
@@ -41,19 +35,121 @@ class HelpLinkTest : public QObject {
 private slots:
     void OpensOncePerClick() {
         ShownWindow w;
-        OpenedPages opened;
+        QSignalSpy opened(w->Label5, &morv::LinkLabel::Clicked);
         // Through the window, as the platform delivers them: a double-click arrives as press,
         // release, press, double-click, release.
         QWindow* window = w->windowHandle();
         const QPoint middle = w->Label5->mapTo(w.form.get(), w->Label5->rect().center());
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle);
-        QCOMPARE(opened.count, 1);
+        QCOMPARE(opened.count(), 1);
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, middle);
-        QCOMPARE(opened.count, 2);
+        QCOMPARE(opened.count(), 2);
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle);
-        QCOMPARE(opened.count, 3);
+        QCOMPARE(opened.count(), 3);
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, middle);
-        QCOMPARE(opened.count, 3);
+        QCOMPARE(opened.count(), 3);
+        QVERIFY(!w->Label5->hasFocus());  // a click leaves the focus where it was
+    }
+
+    // Reached by Tab, the link opens with Enter or Space and with nothing else; Enter there
+    // is not the window's Start either.
+    void KeysOpenItOnceReachedByTab_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("opens");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << int(Qt::NoModifier) << 1;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier) << 1;
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("a letter") << int(Qt::Key_A) << int(Qt::NoModifier) << 0;
+    }
+    void KeysOpenItOnceReachedByTab() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, opens);
+        ShownWindow w;
+        QSignalSpy opened(w->Label5, &morv::LinkLabel::Clicked);
+        QSignalSpy started(w->BitBtn1, &QPushButton::clicked);
+        w->Memo2->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(w->Label5->hasFocus());
+        QTest::keyClick(w->Label5, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(opened.count(), opens);
+        QCOMPARE(started.count(), 0);
+    }
+
+    // The page goes to xdg-open; Morv's own window shows it only when xdg-open says it found
+    // no program for it, or when there is no xdg-open and Qt cannot open the page either.
+    void ShowsThePageWhereItCan_data() {
+        QTest::addColumn<bool>("xdgOpen");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("ownWindow");
+        QTest::newRow("a browser takes it") << true << 0 << false;
+        QTest::newRow("no program for the page") << true << 3 << true;
+        QTest::newRow("the browser failed") << true << 4 << true;
+        QTest::newRow("no xdg-open") << false << 0 << true;
+    }
+    void ShowsThePageWhereItCan() {
+        QFETCH(bool, xdgOpen);
+        QFETCH(int, exitCode);
+        QFETCH(bool, ownWindow);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(u"справка.html"_s);
+        QFile page(file);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("<html><head><title>Заголовок</title></head><body>Текст</body></html>");
+        page.close();
+        QWidget window;
+        morv::HelpOpener help(&window);
+        QSignalSpy ended(&help, &morv::HelpOpener::BrowserEnded);
+        FakeXdgOpen browser(exitCode, xdgOpen);
+
+        help.Open(QUrl::fromLocalFile(file));
+        if (xdgOpen) {
+            QTRY_COMPARE(ended.count(), 1);
+            QCOMPARE(ended.front().front().toBool(), !ownWindow);
+            QCOMPARE(browser.Pages(), QStringList{file});
+        }
+        if (ownWindow) {
+            QVERIFY(help.OwnWindow() != nullptr && help.OwnWindow()->isVisible());
+            QCOMPARE(help.OwnReader()->source(), QUrl::fromLocalFile(file));
+            QCOMPARE(help.OwnWindow()->windowTitle(), u"Заголовок"_s);
+            QCOMPARE(help.OwnReader()->toPlainText(), u"Текст"_s);
+        } else {
+            QVERIFY(help.OwnWindow() == nullptr);
+        }
+    }
+
+    // A page that is not there is said so in the help window, rather than an empty window.
+    void MissingPageIsSaidSo() {
+        QWidget window;
+        morv::HelpOpener help(&window);
+        FakeXdgOpen browser(0, false);
+        help.Open(QUrl::fromLocalFile(u"/nonexistent/help/index.html"_s));
+        QVERIFY(help.OwnWindow() != nullptr);
+        QCOMPARE(help.OwnReader()->toPlainText(),
+                 u"Страница справки не найдена: /nonexistent/help/index.html"_s);
+    }
+
+    // With no browser, the help window is one: F1 again brings it back; Escape closes it.
+    void OwnWindowIsOne() {
+        ShownWindow w;
+        FakeXdgOpen browser(0, false);
+        QTest::keyClick(w->Memo1, Qt::Key_F1);
+        QWidget* first = w->Help()->OwnWindow();
+        QVERIFY(first != nullptr && first->isVisible());
+        // The page beside the program (here, beside the tests: none).
+        const QString page = QUrl(w->Label5->toolTip()).toLocalFile();
+        QVERIFY(w->Help()->OwnReader()->source() == QUrl::fromLocalFile(page) ||
+                w->Help()->OwnReader()->toPlainText().endsWith(page));
+        QApplication::setActiveWindow(first);
+        QVERIFY(QTest::qWaitForWindowActive(first));
+        QTest::keyClick(w->Help()->OwnReader(), Qt::Key_Escape);
+        QVERIFY(!first->isVisible());
+        w->Label5->Activate();
+        QCOMPARE(w->Help()->OwnWindow(), first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(w->findChildren<morv::HelpOpener*>().size(), 1);
     }
 
     void FindsThePageInEitherLayout() {

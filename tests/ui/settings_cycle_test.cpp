@@ -93,12 +93,20 @@ QStringList Snapshot(const TForm1& w) {
     };
 }
 
-// The snapshot of a start without Morv.ini.
+// The snapshot of a start with a Morv.ini that holds nothing.
 const QStringList kDefaults = {
     u"Form=0,0 223x296"_s, u"SpinEdit1=10"_s, u"SpinEdit2=8"_s,  u"ChBKavEl=1"_s,
     u"ChBKavEn=1"_s,       u"ChBkrug=1"_s,    u"ChBany=1"_s,     u"EAny=[]"_s,
     u"ChBProvResp=1"_s,    u"SEKolAfter=0"_s, u"CBRazdText=–"_s, u"CBRazdText list=–|:"_s,
 };
+
+// The window's line of the snapshot at the designed place, with the designed client area of
+// 729 x 472 inside the frame the platform gives it.
+QString DesignedForm(const TForm1& w) {
+    const QMargins frame = w.windowHandle()->frameMargins();
+    return u"Form=0,219 %1x%2"_s.arg(729 + frame.left() + frame.right())
+        .arg(472 + frame.top() + frame.bottom());
+}
 
 // `base` with the lines of `changes` in place of those of the same name.
 QStringList WithChanges(QStringList base, const QStringList& changes) {
@@ -155,7 +163,9 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("changes");  // from the defaults
 
-        QTest::newRow("no file") << QByteArray() << QStringList();
+        // The first start shows the whole layout at its designed place; a file with no size
+        // in it gives the stored defaults as before.
+        QTest::newRow("no file") << QByteArray() << QStringList{u"Form=designed"_s};
         QTest::newRow("empty file") << ""_ba << QStringList();
         QTest::newRow("geometry as stored") << "[Form]\nHeight=400\nWidth=500\nTop=30\nLeft=20\n"_ba
                                             << QStringList{u"Form=20,30 500x400"_s};
@@ -196,7 +206,9 @@ private slots:
             WriteIni(ini);
         }
         auto w = StartWindow();
-        QCOMPARE(Snapshot(*w), WithChanges(kDefaults, changes));
+        QStringList expected = WithChanges(kDefaults, changes);
+        expected.replaceInStrings(u"Form=designed"_s, DesignedForm(*w));
+        QCOMPARE(Snapshot(*w), expected);
     }
 
     // Every value set, the window closed, started again: everything comes back, numbers
@@ -302,12 +314,16 @@ private slots:
         w->ChBKavEl->setChecked(false);
         w->ChBKavEn->setChecked(false);
         w->ChBkrug->setChecked(false);
+        const QSize outer = w->frameGeometry().size();
+        QCOMPARE(u"Form=0,219 %1x%2"_s.arg(outer.width()).arg(outer.height()), DesignedForm(*w));
         w->close();
         QCOMPARE(ReadIni(),
-                 "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"
-                 "[Symb]\nValue=10\n[kegl]\nValue=8\n"
-                 "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
-                 "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"_ba);
+                 u"[Form]\nHeight=%1\nWidth=%2\nTop=219\nLeft=0\n"_s.arg(outer.height())
+                         .arg(outer.width())
+                         .toUtf8() +
+                     "[Symb]\nValue=10\n[kegl]\nValue=8\n"
+                     "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
+                     "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"_ba);
     }
 
     // Text copied with its line end (the left pane copies CR LF) and pasted into the two

@@ -1,10 +1,11 @@
 // The keyboard and the window's small commands: the default button, the tab order, paste and
 // clear, the panes' font size, the help link's hover colour.
 #include <QClipboard>
-#include <QDesktopServices>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
+#include "tests/ui/fake_browser.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/link_label.h"
@@ -24,17 +25,6 @@ QString NamedFocus() {
     }
     return QString();
 }
-
-// Takes the addresses the program asks the desktop to open, instead of a browser.
-class OpenedAddresses : public QObject {
-    Q_OBJECT
-public:
-    OpenedAddresses() { QDesktopServices::setUrlHandler(u"file"_s, this, "Open"); }
-    ~OpenedAddresses() override { QDesktopServices::unsetUrlHandler(u"file"_s); }
-    QList<QUrl> Seen;
-public slots:
-    void Open(const QUrl& url) { Seen << url; }
-};
 
 }  // namespace
 
@@ -93,22 +83,25 @@ private slots:
         QCOMPARE(w->SpinEdit1->text(), u"10"_s);
     }
 
-    // Tab walks the designed order and wraps; fields entered by Tab have all their text
-    // selected.
+    // Tab walks the controls as they stand on the screen and wraps; fields entered by Tab have
+    // all their text selected.
     void TabOrder() {
         ShownWindow w;
         w->SpinEdit1->SetText(u"250"_s);
         w->Memo1->setFocus();
         const QStringList expected = {
-            u"SpinEdit2"_s,  u"SpinEdit1"_s, u"ChBany"_s,  u"ChBKavEl"_s,    u"ChBKavEn"_s,
-            u"ChBkrug"_s,    u"EAny"_s,      u"BitBtn2"_s, u"ChBProvResp"_s, u"SEKolAfter"_s,
-            u"CBRazdText"_s, u"BtPaste"_s,   u"Memo2"_s,   u"BitBtn1"_s,     u"Memo1"_s};
+            u"BitBtn2"_s, u"BtPaste"_s,     u"ChBKavEl"_s,   u"SpinEdit1"_s,
+            u"ChBkrug"_s, u"ChBKavEn"_s,    u"SpinEdit2"_s,  u"ChBany"_s,
+            u"EAny"_s,    u"ChBProvResp"_s, u"SEKolAfter"_s, u"CBRazdText"_s,
+            u"Memo2"_s,   u"Label5"_s,      u"BitBtn1"_s,    u"Memo1"_s};
         QStringList visited;
         QStringList selectedOnEntry;
+        QList<QWidget*> controls;
         for (qsizetype i = 0; i < expected.size(); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             visited << NamedFocus();
             QWidget* focused = QApplication::focusWidget();
+            controls << w->findChild<QWidget*>(NamedFocus());
             auto* edit = qobject_cast<QLineEdit*>(focused);
             if (!edit && !qobject_cast<QAbstractButton*>(focused)) {
                 edit = focused->findChild<QLineEdit*>();  // inside a spin field or the combo box
@@ -120,10 +113,36 @@ private slots:
             }
         }
         QCOMPARE(visited, expected);
-        QCOMPARE(selectedOnEntry, (QStringList{u"SpinEdit2"_s, u"SpinEdit1"_s, u"EAny"_s,
+        QCOMPARE(selectedOnEntry, (QStringList{u"SpinEdit1"_s, u"SpinEdit2"_s, u"EAny"_s,
                                                u"SEKolAfter"_s, u"CBRazdText"_s}));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(NamedFocus(), u"BitBtn1"_s);
+
+        // The left half comes first. Within a half, each control stands in a later row than
+        // the one before it, or in the same row further right; two controls share a row when
+        // they overlap by at least half the height of the lower one.
+        controls.removeLast();  // back at the start
+        auto halfOf = [&w](QWidget* control) {
+            while (control->parentWidget() != w.form.get()) {
+                control = control->parentWidget();
+            }
+            return control;
+        };
+        for (qsizetype i = 1; i < controls.size(); ++i) {
+            QWidget* before = controls[i - 1];
+            QWidget* after = controls[i];
+            const QString pair = before->objectName() + u" then "_s + after->objectName();
+            if (halfOf(before) != halfOf(after)) {
+                QVERIFY2(halfOf(before) == w->Panel2 && halfOf(after) == w->Panel3,
+                         qPrintable(pair));
+                continue;
+            }
+            const QRect a(before->mapTo(w.form.get(), QPoint()), before->size());
+            const QRect b(after->mapTo(w.form.get(), QPoint()), after->size());
+            const int overlap = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+            const bool sameRow = overlap * 2 >= std::min(a.height(), b.height());
+            QVERIFY2(sameRow ? b.left() > a.left() : b.top() > a.top(), qPrintable(pair));
+        }
     }
 
     void FocusStartsInTheSourcePane() {
@@ -210,12 +229,12 @@ private slots:
     void F1OpensTheHelp() {
         QFETCH(QString, focus);
         ShownWindow w;
-        OpenedAddresses opened;
+        morv::testing::FakeXdgOpen browser(0);
         w->findChild<QWidget*>(focus)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
-        QCOMPARE(opened.Seen.size(), 1);
-        QVERIFY(opened.Seen.front().toLocalFile().endsWith(u"/help/index.html"_s));
-        QCOMPARE(opened.Seen.front(), QUrl(w->Label5->toolTip()));
+        QTRY_COMPARE(browser.Pages().size(), 1);
+        QVERIFY(browser.Pages().front().endsWith(u"/help/index.html"_s));
+        QCOMPARE(browser.Pages().front(), QUrl(w->Label5->toolTip()).toLocalFile());
     }
 };
 
