@@ -3,8 +3,9 @@
 character follows another, from the texts in tuning/ only (the texts in evaluation/ are kept
 for measuring the guess and never feed this table).
 
-Kinds: the 33 letters а..я and ё with letter case ignored (0..32), typographic punctuation
-(33), any other character beyond ASCII (34), ASCII: spaces, digits, Latin, line ends (35).
+Kinds: the 33 letters а..я and ё with letter case ignored (0..32), opening quotes « „ (33),
+the closing quote » (34), dashes — – (35), other typographic marks (36), any other character
+beyond ASCII (37), ASCII: spaces, digits, Latin, line ends (38).
 Each entry is 64 * log2 P(next kind | kind), add-one-half smoothed; pairs of two ASCII
 characters are not counted, as the guess does not count them either.
 
@@ -14,8 +15,8 @@ import glob
 import math
 
 LETTERS = "абвгдежзийклмнопрстуфхцчшщъыьэюяё"
-PUNCTUATION = "\u00a0«»–—‘’‚“”„…№•§°"
-PUNCT, OTHER, ASCII, KINDS = 33, 34, 35, 36
+OPENING, CLOSING, DASH, MARK, OTHER, ASCII, KINDS = 33, 34, 35, 36, 37, 38, 39
+MARKS = "\u00a0‘’‚“”…№•§°"
 
 
 def kind(ch):
@@ -24,7 +25,13 @@ def kind(ch):
     low = ch.lower()
     if low in LETTERS:
         return LETTERS.index(low)
-    return PUNCT if ch in PUNCTUATION else OTHER
+    if ch in "«„":
+        return OPENING
+    if ch == "»":
+        return CLOSING
+    if ch in "—–":
+        return DASH
+    return MARK if ch in MARKS else OTHER
 
 
 counts = [[0] * KINDS for _ in range(KINDS)]
