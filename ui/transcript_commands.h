@@ -29,6 +29,7 @@ class QWidget;
 
 namespace morv {
 
+class EncodingChoice;
 class MemoPane;
 
 class TranscriptCommands : public QObject {
@@ -67,7 +68,9 @@ public:
     void RestoreEdits(const QString& text, const QString& sourcePath);
 
 public slots:
-    bool Open(const QString& path);  // reads the file, then settles unsaved edits
+    // Reads the file, then settles unsaved edits. With `encoding`, a plain-text file is read in
+    // it (the "Кодировка" submenu), after the edits are settled.
+    bool Open(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
     void ChooseAndOpen();
     bool Save();
     bool SaveAs();
@@ -86,6 +89,7 @@ private:
     QString title_;
     std::function<bool()> isEnding_;
     std::unique_ptr<FileChooser> chooser_;
+    EncodingChoice* encoding_;
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;
