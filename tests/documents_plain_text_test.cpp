@@ -93,3 +93,51 @@ TEST(PlainTextRoundTrip, ACodePageGetsALineEndForU2028) {
 
 }  // namespace
 }  // namespace morv
+
+namespace morv {
+namespace {
+
+// Bytes of a UTF-8 file that do not decode show as U+FFFD, and the lines that hold them are
+// named, each once, counted as the pane counts its paragraphs (CR CR LF is one line end).
+TEST(PlainTextUndecodable, NamesTheLinesThatHoldThem) {
+    const std::string utf8 = "\xD0\x98\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8C\xD1\x8E";
+    const DecodedText decoded =
+        DecodePlainText(Bytes(utf8 + "\r\r\n\xC4\xE0 \xC4\r\n" + utf8 + "\n\xEF\xBF\xBD\n" + utf8 +
+                              "\n" + utf8 + "\xD0"));
+    EXPECT_EQ(decoded.layout.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(decoded.undecodableLines, (QList<qsizetype>{2, 6}));  // line 4 spells U+FFFD out
+    EXPECT_EQ(decoded.text.count(QChar(0xFFFD)), 5);
+}
+
+// Read in an encoding the user chose: every encoding gives the text its decoder gives, and
+// saving it unchanged gives back the bytes (UTF-16 without a mark gets one).
+TEST(PlainTextChosenEncoding, ReadsAndSavesInIt) {
+    const struct {
+        TextEncoding encoding;
+        std::string bytes;
+        QString text;
+        std::string saved;
+    } cases[] = {
+        {TextEncoding::Koi8R, "\xF0\xD2\xC9\xD7\xC5\xD4", u"Привет"_qs, "\xF0\xD2\xC9\xD7\xC5\xD4"},
+        {TextEncoding::Windows1251, "\xF0\xD2\xC9\xD7\xC5\xD4", u"рТЙЧЕФ"_qs,
+         "\xF0\xD2\xC9\xD7\xC5\xD4"},
+        {TextEncoding::MacCyrillic, "\x8F\xF0\xE8", u"При"_qs, "\x8F\xF0\xE8"},
+        {TextEncoding::Utf8, "\xEF\xBB\xBF\xD0\x94\xC4", u"Д\uFFFD"_qs,
+         "\xEF\xBB\xBF\xD0\x94\xEF\xBF\xBD"},
+        {TextEncoding::Utf16LE, std::string("\x14\x04\x30\x04", 4), u"Да"_qs,
+         std::string("\xFF\xFE\x14\x04\x30\x04", 6)},
+        {TextEncoding::Utf16BE, std::string("\xFE\xFF\x04\x14", 4), u"Д"_qs,
+         std::string("\xFE\xFF\x04\x14", 4)},
+        {TextEncoding::Windows1251, "\xEF\xBB\xBF\xE0", u"п»їа"_qs, "\xEF\xBB\xBF\xE0"},
+    };
+    for (const auto& c : cases) {
+        const DecodedText decoded = DecodePlainText(Bytes(c.bytes), c.encoding);
+        EXPECT_EQ(decoded.text, c.text) << EncodingName(c.encoding).toStdString();
+        const std::optional<QByteArray> saved = EncodePlainText(decoded.text, decoded.layout);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->toStdString(), c.saved) << EncodingName(c.encoding).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace morv
