@@ -94,11 +94,17 @@ std::optional<CodePage> CodePageNamed(std::string_view name) {
 }
 
 void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out) {
+    // A whole table of 256 in a local copy: no branch, and no reload of the table on each
+    // store, which the compiler would fear writes to it.
+    std::array<char16_t, 256> table;
+    for (int b = 0; b < 0x80; ++b)
+        table[b] = static_cast<char16_t>(b);
     const UpperHalf& half = HalfOf(page);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = b < 0x80 ? b : half.chars[b - 0x80];
-    }
+    std::copy(half.chars.begin(), half.chars.end(), table.begin() + 0x80);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = table[in[i]];
 }
 
 void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out) {
