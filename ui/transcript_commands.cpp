@@ -41,7 +41,10 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
       isEnding_(std::move(isEnding)),
       chooser_(std::make_unique<FileDialogChooser>()),
       encoding_(new EncodingChoice(window, title_,
-                                   [this](TextEncoding encoding) { Open(path_, encoding); })),
+                                   [this](TextEncoding encoding) {
+                                       const QString path = path_;  // a save may reset path_
+                                       Open(path, encoding);
+                                   })),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -148,7 +151,8 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
     if (!SettleUnsavedEdits()) {
         return false;
     }
-    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {  // as just saved
+    // Reopening: what the question may just have saved is what to read.
+    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {
         ShowErrorBox(window_, title_, reading.error);
         return false;
     }
