@@ -1,6 +1,8 @@
 // The encoding decision shared by Morv.ini and transcripts, and the Cyrillic code pages.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,35 @@ TEST(DecodeUtf8Leniently, OneReplacementPerMaximalSubpart) {
         EXPECT_EQ(replaced.size(), c.undecodable) << c.bytes;
         for (const std::size_t at : replaced)
             EXPECT_EQ(out[at], u'\uFFFD') << c.bytes;
+    }
+}
+
+// On any bytes: well-formed text decodes as the strict decoder decodes it, the output fits the
+// room promised, and the count agrees with the decoder's replacements whenever it ran to the
+// end.
+TEST(DecodeUtf8Leniently, AgreesWithTheStrictDecoderAndTheCount) {
+    std::minstd_rand random(7);
+    const std::string pieces[] = {"a",    "\xD0\x94", "\xE2\x80\x94", "\xF0\x9F\x98\x80",
+                                  "\x80", "\xD0",     "\xE2\x80",     "\xF0\x9F",
+                                  "\xC0", "\xED\xA0", "\xFF"};
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i)
+            bytes += pieces[random() % std::size(pieces)];
+        std::u16string lenient(bytes.size(), u'\0');
+        std::vector<std::size_t> replaced;
+        const std::size_t units = DecodeUtf8Leniently(bytes, lenient.data(), &replaced);
+        ASSERT_LE(units, bytes.size()) << bytes;
+        std::u16string strict(bytes.size(), u'\0');
+        if (const std::optional<std::size_t> valid = DecodeUtf8IfValid(bytes, strict.data())) {
+            EXPECT_EQ(lenient.substr(0, units), strict.substr(0, *valid)) << bytes;
+            EXPECT_TRUE(replaced.empty()) << bytes;
+        }
+        const Utf8Damage damage = CountUtf8Damage(bytes);
+        if (IsMostlyUtf8(damage)) {
+            EXPECT_EQ(damage.undecodable, replaced.size()) << bytes;
+        }
     }
 }
 
