@@ -102,59 +102,73 @@ std::uint64_t Fingerprint(std::u16string_view paragraph) {
 }
 
 // Every line end becomes CR LF; the layout learns what each was. Text that has CR LF alone,
-// as most transcripts from Windows do, is left as it is. `undecodableAt` (ascending unit
-// offsets of U+FFFD put in for bytes) becomes the lines that hold them.
+// as most transcripts from Windows do, is left as it is, and text whose line ends are all
+// alike costs no list of them: one scan tells, and only text that needs it is rebuilt.
+// `undecodableAt` (ascending unit offsets of U+FFFD put in for bytes) becomes the lines that
+// hold them.
 void JoinParagraphsByCrLf(QString& text, TextLayout* layout,
                           const std::vector<std::size_t>& undecodableAt,
                           QList<qsizetype>* undecodableLines) {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const std::size_t size = static_cast<std::size_t>(text.size());
-    std::vector<LineEnding> ends;
-    std::vector<std::size_t> starts{0};  // where each paragraph starts, then where it ends
-    std::vector<std::size_t> stops;
+    std::optional<LineEnding> first;
     bool allCrLf = true, allSame = true;
+    std::size_t breaks = 0;
     auto undecodable = undecodableAt.begin();
+    const auto nameLinesBefore = [&](std::size_t offset) {
+        for (; undecodable != undecodableAt.end() && *undecodable < offset; ++undecodable) {
+            const auto line = static_cast<qsizetype>(breaks + 1);
+            if (undecodableLines->isEmpty() || undecodableLines->back() != line)
+                undecodableLines->append(line);
+        }
+    };
     for (std::size_t i = 0; i < size; ++i) {
         std::size_t length = 0;
         const std::optional<LineEnding> ending = LineEndAt(units, size, i, &length);
         if (!ending)
             continue;
-        for (; undecodable != undecodableAt.end() && *undecodable < i; ++undecodable) {
-            const auto line = static_cast<qsizetype>(ends.size() + 1);
-            if (undecodableLines->isEmpty() || undecodableLines->back() != line)
-                undecodableLines->append(line);
-        }
+        nameLinesBefore(i);
+        if (!first)
+            first = ending;
         allCrLf = allCrLf && *ending == LineEnding::CrLf;
-        allSame = allSame && (ends.empty() || *ending == ends.front());
-        ends.push_back(*ending);
-        stops.push_back(i);
-        starts.push_back(i + length);
+        allSame = allSame && *ending == *first;
+        ++breaks;
         i += length - 1;
     }
-    stops.push_back(size);
-    for (; undecodable != undecodableAt.end(); ++undecodable) {
-        const auto line = static_cast<qsizetype>(ends.size() + 1);
-        if (undecodableLines->isEmpty() || undecodableLines->back() != line)
-            undecodableLines->append(line);
-    }
-    layout->lineEnding = ends.empty() ? LineEnding::CrLf : ends.front();
-    if (!allSame) {
-        auto mixed = std::make_shared<MixedLineEnds>();
-        mixed->ends = ends;
-        mixed->paragraphs.reserve(starts.size());
-        for (std::size_t p = 0; p < starts.size(); ++p)
-            mixed->paragraphs.push_back(Fingerprint({units + starts[p], stops[p] - starts[p]}));
-        layout->mixedLineEnds = std::move(mixed);
-    }
+    nameLinesBefore(size);
+    layout->lineEnding = first.value_or(LineEnding::CrLf);
     if (allCrLf)
         return;
-    QString joined;
-    joined.reserve(static_cast<qsizetype>(size + ends.size()));
-    for (std::size_t p = 0; p < starts.size(); ++p) {
-        if (p > 0)
-            joined.append(u"\r\n");
-        joined.append(QStringView(units + starts[p], static_cast<qsizetype>(stops[p] - starts[p])));
+
+    std::shared_ptr<MixedLineEnds> mixed;
+    if (!allSame) {
+        mixed = std::make_shared<MixedLineEnds>();
+        mixed->ends.reserve(breaks);
+        mixed->paragraphs.reserve(breaks + 1);
     }
+    QString joined;
+    joined.reserve(static_cast<qsizetype>(size + breaks));
+    std::size_t start = 0;
+    const auto paragraphEndsAt = [&](std::size_t stop) {
+        const std::u16string_view paragraph(units + start, stop - start);
+        joined.append(QStringView(paragraph));
+        if (mixed)
+            mixed->paragraphs.push_back(Fingerprint(paragraph));
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        std::size_t length = 0;
+        const std::optional<LineEnding> ending = LineEndAt(units, size, i, &length);
+        if (!ending)
+            continue;
+        paragraphEndsAt(i);
+        joined.append(u"\r\n");
+        if (mixed)
+            mixed->ends.push_back(*ending);
+        start = i + length;
+        i += length - 1;
+    }
+    paragraphEndsAt(size);
+    layout->mixedLineEnds = std::move(mixed);
     text = std::move(joined);
 }
 
