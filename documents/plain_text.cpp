@@ -1,14 +1,14 @@
 #include "documents/plain_text.h"
 
-#include <uchardet/uchardet.h>
-
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "encoding/byte_encoding.h"
 #include "encoding/code_page.h"
+#include "encoding/cyrillic_guess.h"
 #include "encoding/utf8.h"
+#include "encoding/utf8_lenient.h"
 
 namespace morv {
 namespace {
@@ -23,6 +23,8 @@ std::optional<CodePage> CodePageOf(TextEncoding encoding) {
             return CodePage::kIbm866;
         case TextEncoding::Iso8859_5:
             return CodePage::kIso8859_5;
+        case TextEncoding::MacCyrillic:
+            return CodePage::kMacCyrillic;
         case TextEncoding::Utf8:
         case TextEncoding::Utf8WithBom:
         case TextEncoding::Utf16LE:
@@ -42,132 +44,280 @@ TextEncoding EncodingOf(CodePage page) {
             return TextEncoding::Ibm866;
         case CodePage::kIso8859_5:
             return TextEncoding::Iso8859_5;
+        case CodePage::kMacCyrillic:
+            return TextEncoding::MacCyrillic;
     }
     return TextEncoding::Windows1251;
 }
 
-// Russian text that is not Unicode: the detector tells the code page. Windows-1251, the one a
-// Russian Windows wrote, unless the detector is sure of another Cyrillic page: KOI8-R, DOS and
-// ISO-8859-5 put the lowercase letters, most of any text, elsewhere, so it tells them apart
-// well. Mac Cyrillic differs from Windows-1251 in little but the capitals, and the detector
-// names it for plain Windows-1251 transcripts, so it is not believed; nor is a page outside the
-// Cyrillic ones (a short text can look Western European to it).
-CodePage DetectCodePage(std::string_view bytes) {
-    const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
-        uchardet_new(), uchardet_delete);
-    // The detector reads about 3 MB/s; 64 KB, ten pages of text, tell the pages apart.
-    const std::string_view sample = bytes.substr(0, 1 << 16);
-    if (uchardet_handle_data(detector.get(), sample.data(), sample.size()) != 0)
-        return CodePage::kWindows1251;
-    uchardet_data_end(detector.get());
-    return CodePageNamed(uchardet_get_charset(detector.get())).value_or(CodePage::kWindows1251);
+std::u16string_view UnitsOf(LineEnding ending) {
+    switch (ending) {
+        case LineEnding::CrLf:
+            break;
+        case LineEnding::Lf:
+            return u"\n";
+        case LineEnding::Cr:
+            return u"\r";
+        case LineEnding::CrCrLf:
+            return u"\r\r\n";
+        case LineEnding::ParagraphSeparator:
+            return u"\u2029";
+    }
+    return u"\r\n";
 }
 
-// CR LF, lone CR, lone LF and U+2029 become CR LF; the first one seen is the layout's. Text
-// that has CR LF alone, as most transcripts from Windows do, is left as it is.
-void JoinParagraphsByCrLf(QString& text, LineEnding* first) {
+// The line end that starts at units[i], if one does, and its length.
+std::optional<LineEnding> LineEndAt(const char16_t* units, std::size_t size, std::size_t i,
+                                    std::size_t* length) {
+    const char16_t c = units[i];
+    if (c > u'\r' && c != u'\u2029')
+        return std::nullopt;
+    if (c == u'\r') {
+        if (i + 1 < size && units[i + 1] == u'\n') {
+            *length = 2;
+            return LineEnding::CrLf;
+        }
+        if (i + 2 < size && units[i + 1] == u'\r' && units[i + 2] == u'\n') {
+            *length = 3;
+            return LineEnding::CrCrLf;
+        }
+        *length = 1;
+        return LineEnding::Cr;
+    }
+    *length = 1;
+    if (c == u'\n')
+        return LineEnding::Lf;
+    if (c == u'\u2029')
+        return LineEnding::ParagraphSeparator;
+    return std::nullopt;
+}
+
+std::uint64_t Fingerprint(std::u16string_view paragraph) {
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char16_t c : paragraph) {
+        hash = (hash ^ (c & 0xFF)) * 1099511628211ull;
+        hash = (hash ^ (c >> 8)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+// Every line end becomes CR LF; the layout learns what each was. Text that has CR LF alone,
+// as most transcripts from Windows do, is left as it is, and text whose line ends are all
+// alike costs no list of them: one scan tells, and only text that needs it is rebuilt.
+// `undecodableAt` (ascending unit offsets of U+FFFD put in for bytes) becomes the lines that
+// hold them.
+void JoinParagraphsByCrLf(QString& text, TextLayout* layout,
+                          const std::vector<std::size_t>& undecodableAt,
+                          QList<qsizetype>* undecodableLines) {
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const std::size_t size = static_cast<std::size_t>(text.size());
-    bool seen = false, onlyCrLf = true;
+    std::optional<LineEnding> first;
+    bool allCrLf = true, allSame = true;
+    std::size_t breaks = 0;
+    auto undecodable = undecodableAt.begin();
+    const auto nameLinesBefore = [&](std::size_t offset) {
+        for (; undecodable != undecodableAt.end() && *undecodable < offset; ++undecodable) {
+            const auto line = static_cast<qsizetype>(breaks + 1);
+            if (undecodableLines->isEmpty() || undecodableLines->back() != line)
+                undecodableLines->append(line);
+        }
+    };
     for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = units[i];
-        if (c > u'\r' && c != u'\u2029')
+        std::size_t length = 0;
+        const std::optional<LineEnding> ending = LineEndAt(units, size, i, &length);
+        if (!ending)
             continue;
-        LineEnding ending;
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n') {
-            ending = LineEnding::CrLf;
-            ++i;
-        } else if (c == u'\r') {
-            ending = LineEnding::Cr;
-        } else if (c == u'\n') {
-            ending = LineEnding::Lf;
-        } else if (c == u'\u2029') {
-            onlyCrLf = false;
-            continue;
-        } else {
-            continue;
-        }
-        onlyCrLf = onlyCrLf && ending == LineEnding::CrLf;
-        if (!seen) {
-            *first = ending;
-            seen = true;
-        }
-        if (!onlyCrLf && seen)
-            break;
+        nameLinesBefore(i);
+        if (!first)
+            first = ending;
+        allCrLf = allCrLf && *ending == LineEnding::CrLf;
+        allSame = allSame && *ending == *first;
+        ++breaks;
+        i += length - 1;
     }
-    if (onlyCrLf)
+    nameLinesBefore(size);
+    layout->lineEnding = first.value_or(LineEnding::CrLf);
+    if (allCrLf)
         return;
-    QString joined;
-    joined.reserve(text.size() + text.size() / 16);
-    std::size_t start = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const char16_t c = units[i];
-        if (c != u'\r' && c != u'\n' && c != u'\u2029')
-            continue;
-        joined.append(QStringView(units + start, static_cast<qsizetype>(i - start)));
-        joined.append(u"\r\n");
-        if (c == u'\r' && i + 1 < size && units[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+
+    std::shared_ptr<MixedLineEnds> mixed;
+    if (!allSame) {
+        mixed = std::make_shared<MixedLineEnds>();
+        mixed->ends.reserve(breaks);
+        mixed->paragraphs.reserve(breaks + 1);
     }
-    joined.append(QStringView(units + start, static_cast<qsizetype>(size - start)));
+    QString joined;
+    joined.reserve(static_cast<qsizetype>(size + breaks));
+    std::size_t start = 0;
+    const auto paragraphEndsAt = [&](std::size_t stop) {
+        const std::u16string_view paragraph(units + start, stop - start);
+        joined.append(QStringView(paragraph));
+        if (mixed)
+            mixed->paragraphs.push_back(Fingerprint(paragraph));
+    };
+    for (std::size_t i = 0; i < size; ++i) {
+        std::size_t length = 0;
+        const std::optional<LineEnding> ending = LineEndAt(units, size, i, &length);
+        if (!ending)
+            continue;
+        paragraphEndsAt(i);
+        joined.append(u"\r\n");
+        if (mixed)
+            mixed->ends.push_back(*ending);
+        start = i + length;
+        i += length - 1;
+    }
+    paragraphEndsAt(size);
+    layout->mixedLineEnds = std::move(mixed);
     text = std::move(joined);
 }
 
 }  // namespace
 
-DecodedText DecodePlainText(const QByteArray& bytes) {
+DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding> encoding) {
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     DecodedText decoded;
-    decoded.text.resize(bytes.size());
-    std::size_t units = 0;
-    const ByteEncoding byteEncoding =
-        DecideAndDecode(view, reinterpret_cast<char16_t*>(decoded.text.data()), &units);
-    decoded.text.truncate(static_cast<qsizetype>(units));
-    switch (byteEncoding) {
-        case ByteEncoding::kUtf8:
-            decoded.layout.encoding = TextEncoding::Utf8;
-            break;
-        case ByteEncoding::kUtf8WithBom:
-            decoded.layout.encoding = TextEncoding::Utf8WithBom;
-            break;
-        case ByteEncoding::kUtf16LeWithBom:
-        case ByteEncoding::kUtf16BeWithBom:
-            decoded.layout.encoding = byteEncoding == ByteEncoding::kUtf16BeWithBom
-                                          ? TextEncoding::Utf16BE
-                                          : TextEncoding::Utf16LE;
-            if (bytes.size() % 2 != 0)
-                decoded.text += u'\uFFFD';  // a last byte without its pair
-            break;
-        case ByteEncoding::kSingleByte: {
-            const CodePage page = DetectCodePage(view);
-            decoded.layout.encoding = EncodingOf(page);
-            std::u16string text;
-            AppendUtf16FromCodePage(page, view, text);
-            decoded.text = QString::fromStdU16String(text);
-            break;
+    TextEncoding& result = decoded.layout.encoding;
+    std::vector<std::size_t> undecodableAt;
+    const auto decodeUtf8Leniently = [&] {
+        const bool bom = view.starts_with(kUtf8Bom);
+        result = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
+        const std::string_view body = view.substr(bom ? kUtf8Bom.size() : 0);
+        decoded.text.resize(static_cast<qsizetype>(body.size()));
+        decoded.text.truncate(static_cast<qsizetype>(DecodeUtf8Leniently(
+            body, reinterpret_cast<char16_t*>(decoded.text.data()), &undecodableAt)));
+    };
+    const auto decodeCodePage = [&](CodePage page) {
+        result = EncodingOf(page);
+        decoded.text.resize(static_cast<qsizetype>(view.size()));
+        DecodeCodePage(page, view, reinterpret_cast<char16_t*>(decoded.text.data()));
+    };
+    const auto decodeUtf16 = [&](bool bigEndian) {
+        result = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        const std::string_view mark = bigEndian ? kUtf16BeBom : kUtf16LeBom;
+        const std::string_view body = view.substr(view.starts_with(mark) ? mark.size() : 0);
+        std::u16string units;
+        AppendUtf16FromBytes(body, bigEndian, units);
+        decoded.text = QString::fromStdU16String(units);
+        if (body.size() % 2 != 0)
+            decoded.text += u'\uFFFD';  // a last byte without its pair
+    };
+
+    if (encoding) {
+        if (const std::optional<CodePage> page = CodePageOf(*encoding)) {
+            decodeCodePage(*page);
+        } else if (*encoding == TextEncoding::Utf16LE || *encoding == TextEncoding::Utf16BE) {
+            decodeUtf16(*encoding == TextEncoding::Utf16BE);
+        } else {
+            decodeUtf8Leniently();
+        }
+    } else {
+        decoded.text.resize(bytes.size());
+        std::size_t units = 0;
+        const ByteEncoding byteEncoding =
+            DecideAndDecode(view, reinterpret_cast<char16_t*>(decoded.text.data()), &units);
+        decoded.text.truncate(static_cast<qsizetype>(units));
+        switch (byteEncoding) {
+            case ByteEncoding::kUtf8:
+                result = TextEncoding::Utf8;
+                break;
+            case ByteEncoding::kUtf8WithBom:
+                result = TextEncoding::Utf8WithBom;
+                break;
+            case ByteEncoding::kUtf16LeWithBom:
+            case ByteEncoding::kUtf16BeWithBom:
+                result = byteEncoding == ByteEncoding::kUtf16BeWithBom ? TextEncoding::Utf16BE
+                                                                       : TextEncoding::Utf16LE;
+                if (bytes.size() % 2 != 0)
+                    decoded.text += u'\uFFFD';  // a last byte without its pair
+                break;
+            case ByteEncoding::kSingleByte: {
+                const bool bom = view.starts_with(kUtf8Bom);
+                if (IsMostlyUtf8(CountUtf8Damage(view.substr(bom ? kUtf8Bom.size() : 0))))
+                    decodeUtf8Leniently();
+                else
+                    decodeCodePage(GuessCyrillicCodePage(view));
+                break;
+            }
         }
     }
-    JoinParagraphsByCrLf(decoded.text, &decoded.layout.lineEnding);
+    JoinParagraphsByCrLf(decoded.text, &decoded.layout, undecodableAt, &decoded.undecodableLines);
     return decoded;
 }
 
-std::optional<QByteArray> EncodePlainText(const QString& paneText, TextLayout layout) {
-    const std::u16string_view lineEnd = layout.lineEnding == LineEnding::CrLf ? u"\r\n"
-                                        : layout.lineEnding == LineEnding::Lf ? u"\n"
-                                                                              : u"\r";
+std::optional<QByteArray> EncodePlainText(const QString& paneText, const TextLayout& layout) {
+    const auto* data = reinterpret_cast<const char16_t*>(paneText.constData());
+    const auto size = static_cast<std::size_t>(paneText.size());
+    const std::optional<CodePage> page = CodePageOf(layout.encoding);
+
+    // The paragraphs: where each starts and ends.
+    std::vector<std::size_t> starts{0}, stops;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char16_t c = data[i];
+        if (c != u'\r' && c != u'\n' && c != u'\u2029')
+            continue;
+        stops.push_back(i);
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
+            ++i;
+        starts.push_back(i + 1);
+    }
+    stops.push_back(size);
+    const std::size_t count = starts.size();
+    const auto paragraph = [&](std::size_t p) {
+        return std::u16string_view(data + starts[p], stops[p] - starts[p]);
+    };
+
+    // The line end after each paragraph but the last.
+    std::vector<LineEnding> ends(count - 1, layout.lineEnding);
+    if (const MixedLineEnds* mixed = layout.mixedLineEnds.get();
+        mixed != nullptr && !mixed->paragraphs.empty()) {
+        const std::vector<std::uint64_t>& old = mixed->paragraphs;
+        const std::size_t oldCount = old.size();
+        std::size_t prefix = 0;
+        while (prefix < std::min(oldCount, count) && old[prefix] == Fingerprint(paragraph(prefix)))
+            ++prefix;
+        std::size_t suffix = 0;
+        while (suffix < std::min(oldCount, count) - prefix &&
+               old[oldCount - 1 - suffix] == Fingerprint(paragraph(count - 1 - suffix))) {
+            ++suffix;
+        }
+        // Breaks after the paragraphs found again keep theirs; the others, between edited
+        // paragraphs, take those that were there in order, then the last of them, or when
+        // there was none, the one of the paragraph that the new ones were split from.
+        const std::size_t oldBreaks = oldCount - 1;
+        const std::size_t oldMiddleBegin = std::min(prefix, oldBreaks);
+        const std::size_t oldMiddleEnd = std::min(oldCount - suffix, oldBreaks);
+        std::size_t next = oldMiddleBegin;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            if (i < prefix && i < oldBreaks)
+                ends[i] = mixed->ends[i];
+            else if (i >= count - suffix)
+                ends[i] = mixed->ends[i - count + oldCount];
+            else if (next < oldMiddleEnd)
+                ends[i] = mixed->ends[next++];
+            else if (next > 0)
+                ends[i] = mixed->ends[next - 1];
+            else if (oldMiddleEnd < oldBreaks)
+                ends[i] = mixed->ends[oldMiddleEnd];
+        }
+    }
+
     std::u16string units;
-    units.reserve(static_cast<std::size_t>(paneText.size()));
-    const QChar* data = paneText.constData();
-    const qsizetype size = paneText.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c == u'\r' || c == u'\n' || c == u'\u2028' || c == u'\u2029') {
-            if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n')
-                ++i;
-            units += lineEnd;
-        } else {
-            units += c;
+    units.reserve(size + count);
+    for (std::size_t p = 0; p < count; ++p) {
+        if (p > 0)
+            units += UnitsOf(ends[p - 1]);
+        const std::u16string_view text = paragraph(p);
+        if (!page) {
+            units += text;
+            continue;
+        }
+        // A code page has no U+2028: the line stays a line, as a line end.
+        for (const char16_t c : text) {
+            if (c == u'\u2028')
+                units += UnitsOf(layout.lineEnding);
+            else
+                units += c;
         }
     }
 
@@ -187,7 +337,7 @@ std::optional<QByteArray> EncodePlainText(const QString& paneText, TextLayout la
             break;
         }
         default:
-            if (!AppendCodePageFromUtf16(*CodePageOf(layout.encoding), units, bytes))
+            if (!AppendCodePageFromUtf16(*page, units, bytes))
                 return std::nullopt;
             break;
     }

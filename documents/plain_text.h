@@ -3,25 +3,43 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "documents/transcript_file.h"
 
 namespace morv {
 
+// The line end after each paragraph of a file whose line ends differ, and a fingerprint of
+// each paragraph's text, by which a save after edits finds the paragraphs that are still
+// there.
+struct MixedLineEnds {
+    std::vector<LineEnding> ends;           // one per paragraph but the last
+    std::vector<std::uint64_t> paragraphs;  // one per paragraph
+};
+
 struct DecodedText {
     QString text;  // paragraphs joined by CR LF
     TextLayout layout;
+    QList<qsizetype> undecodableLines;  // see Transcript
 };
 
-// Decodes any bytes. Every line end (CR LF, lone CR or LF, U+2029) becomes CR LF; the layout
-// remembers the encoding and the first line end. Text that is neither marked nor UTF-8 is read
-// in the Cyrillic code page the detector names, Windows-1251 when it names none of them.
-DecodedText DecodePlainText(const QByteArray& bytes);
+// Decodes any bytes. Every line end (CR LF, CR CR LF, lone CR or LF, U+2029) becomes CR LF and
+// the layout remembers each; U+2028 stays as it is. Text that is neither marked nor UTF-8 is
+// UTF-8 with a few undecodable sequences (see encoding/utf8_lenient.h) or else text in the
+// Cyrillic code page its letters read best in (encoding/cyrillic_guess.h).
+//
+// With `encoding` given, the bytes are read in it instead: UTF-8 (a mark at the start makes it
+// Utf8WithBom) with U+FFFD for what does not decode, UTF-16 after its mark if there is one, or
+// any code page.
+DecodedText DecodePlainText(const QByteArray& bytes,
+                            std::optional<TextEncoding> encoding = std::nullopt);
 
 // The bytes of `paneText` in `layout` (see SaveTranscriptText); nullopt when some character
 // cannot be stored in the encoding.
-std::optional<QByteArray> EncodePlainText(const QString& paneText, TextLayout layout);
+std::optional<QByteArray> EncodePlainText(const QString& paneText, const TextLayout& layout);
 
 }  // namespace morv

@@ -33,7 +33,10 @@ TranscriptReading Failure(QString message) {
 
 TranscriptReading Success(QString text, TranscriptFormat format, TextLayout layout = {}) {
     TranscriptReading reading;
-    reading.transcript = Transcript{std::move(text), format, layout, {}};
+    reading.transcript.emplace();
+    reading.transcript->text = std::move(text);
+    reading.transcript->format = format;
+    reading.transcript->layout = std::move(layout);
     return reading;
 }
 
@@ -186,7 +189,8 @@ QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
 
 }  // namespace
 
-TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes) {
+TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
+                                      std::optional<TextEncoding> encoding) {
     if (bytes.isEmpty())
         return Failure(EmptyFileMessage(fileName));
     if (LooksLikeZip(bytes))
@@ -200,14 +204,17 @@ TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray&
     if (LooksLikeFlatOdt(bytes)) {
         return FromBody(fileName, fileName, ReadOdtBody(bytes), TranscriptFormat::Odt);
     }
-    DecodedText decoded = DecodePlainText(bytes);
+    DecodedText decoded = DecodePlainText(bytes, encoding);
     // Text has no NUL (UTF-16 text has none once decoded); pictures and programs have plenty.
     if (decoded.text.contains(QChar(0)))
         return Failure(BinaryMessage(fileName));
-    return Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
+    TranscriptReading reading =
+        Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
+    reading.transcript->undecodableLines = std::move(decoded.undecodableLines);
+    return reading;
 }
 
-TranscriptReading ReadTranscript(const QString& path) {
+TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding) {
     const QFileInfo info(path);
     const QString name = FileNameOf(path);
     if (!info.exists())
@@ -228,7 +235,7 @@ TranscriptReading ReadTranscript(const QString& path) {
         return Failure(UnreadableMessage(name, file.errorString()));
     if (bytes.size() > kUnpackedLimit)
         return Failure(TooBigFileMessage(name));
-    return ReadTranscriptBytes(name, bytes);
+    return ReadTranscriptBytes(name, bytes, encoding);
 }
 
 QString EncodingName(TextEncoding encoding) {
@@ -249,15 +256,23 @@ QString EncodingName(TextEncoding encoding) {
             return QStringLiteral("DOS (CP866)");
         case TextEncoding::Iso8859_5:
             return QStringLiteral("ISO-8859-5");
+        case TextEncoding::MacCyrillic:
+            return QStringLiteral("Mac Cyrillic");
     }
     return {};
+}
+
+std::vector<TextEncoding> TextEncodings() {
+    return {TextEncoding::Utf8,    TextEncoding::Utf8WithBom, TextEncoding::Utf16LE,
+            TextEncoding::Utf16BE, TextEncoding::Windows1251, TextEncoding::Koi8R,
+            TextEncoding::Ibm866,  TextEncoding::Iso8859_5,   TextEncoding::MacCyrillic};
 }
 
 bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
     return EncodePlainText(paneText, {encoding, LineEnding::CrLf}).has_value();
 }
 
-QString SaveTranscriptText(const QString& path, const QString& paneText, TextLayout layout) {
+QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout) {
     const std::optional<QByteArray> bytes = EncodePlainText(paneText, layout);
     if (!bytes) {
         return SaveFailure(path, QStringLiteral("в кодировке %1 нет знака «%2»")

@@ -2,7 +2,7 @@
 // that text written back. Qt Core only; no widgets.
 //
 // Read: plain text (.txt: UTF-8 with or without a byte-order mark, UTF-16 with a mark, or a
-// single-byte Cyrillic code page found by an encoding detector), Word documents (.docx) and
+// single-byte Cyrillic code page told by its letters), Word documents (.docx) and
 // OpenDocument texts (.odt). The format is told by the file's contents, not by its name: a
 // zip archive is read as a document, anything else that is text as plain text.
 //
@@ -18,8 +18,11 @@
 // why; a writable file in a folder the user cannot write to is rewritten in place instead.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace morv {
 
@@ -35,14 +38,30 @@ enum class TextEncoding {
     Koi8R,
     Ibm866,  // DOS
     Iso8859_5,
+    MacCyrillic,
 };
 
-enum class LineEnding { CrLf, Lf, Cr };
+// Every encoding, in the order a menu offers them (Utf8WithBom is UTF-8 that keeps its mark).
+std::vector<TextEncoding> TextEncodings();
 
-// How a plain-text file stored its text, so that a save writes it back the same way.
+// CrCrLf is one line end, as some Windows programs write CR LF again after a CR LF; the pane
+// shows it as one paragraph break. ParagraphSeparator is U+2029.
+enum class LineEnding { CrLf, Lf, Cr, CrCrLf, ParagraphSeparator };
+
+struct MixedLineEnds;  // plain_text.h
+
+// How a plain-text file stored its text, so that a save writes it back the same way: its
+// encoding and each paragraph's own line end.
 struct TextLayout {
+    TextLayout() = default;
+    TextLayout(TextEncoding encoding, LineEnding lineEnding,
+               std::shared_ptr<const MixedLineEnds> mixedLineEnds = nullptr)
+        : encoding(encoding), lineEnding(lineEnding), mixedLineEnds(std::move(mixedLineEnds)) {}
+
     TextEncoding encoding = TextEncoding::Utf8;
     LineEnding lineEnding = LineEnding::CrLf;  // the first line end in the file
+    // Set when the file's line ends are not all `lineEnding`: which paragraph ended how.
+    std::shared_ptr<const MixedLineEnds> mixedLineEnds;
 };
 
 struct Transcript {
@@ -52,6 +71,9 @@ struct Transcript {
     // Why the text cannot be written back into this file, so that only Save As may save it
     // (a .docx whose body is an imported HTML page); empty when nothing stands in the way.
     QString saveAsOnlyReason;
+    // The pane's lines (paragraphs, from 1, each once, in order) that show U+FFFD for bytes of
+    // a UTF-8 file that did not decode. Saving writes U+FFFD in their place.
+    QList<qsizetype> undecodableLines;
 };
 
 struct TranscriptReading {
@@ -60,10 +82,14 @@ struct TranscriptReading {
     bool ok() const { return transcript.has_value(); }
 };
 
-TranscriptReading ReadTranscript(const QString& path);
+// With `encoding` given, a plain-text file is read in that encoding instead of the one its
+// bytes suggest (see DecodePlainText); documents are read as always.
+TranscriptReading ReadTranscript(const QString& path,
+                                 std::optional<TextEncoding> encoding = std::nullopt);
 
 // The same for bytes already read; `fileName` is what the messages call the file.
-TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes);
+TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
+                                      std::optional<TextEncoding> encoding = std::nullopt);
 
 // The encoding's usual name for the user, e.g. "Windows-1251".
 QString EncodingName(TextEncoding encoding);
@@ -71,12 +97,21 @@ QString EncodingName(TextEncoding encoding);
 // Whether every character of `paneText` can be stored in `encoding` (line breaks always can).
 bool CanStoreIn(const QString& paneText, TextEncoding encoding);
 
-// Writes `paneText` (paragraphs joined by CR LF) as plain text in `layout`: every line break
-// (CR LF, lone CR or LF, U+2028, U+2029) becomes the layout's line end, and a UTF-8-with-mark
-// or UTF-16 file starts with its byte-order mark. Text read from a .txt file and saved unchanged
-// gives back the same bytes. Returns an empty string on success, otherwise a message for the
-// user (also when some character cannot be stored in the encoding: see CanStoreIn).
-QString SaveTranscriptText(const QString& path, const QString& paneText, TextLayout layout);
+// Writes `paneText` (paragraphs joined by CR LF, lone CR or LF, or U+2029) as plain text in
+// `layout`, and a UTF-8-with-mark or UTF-16 file starts with its byte-order mark.
+//
+// Each paragraph break gets a line end from the layout: its paragraph's own where the file's
+// line ends were mixed, otherwise the layout's one. After edits the paragraphs before and
+// after the edited ones are matched by their text and keep theirs; the breaks between edited
+// paragraphs take, in order, the line ends that were there, and any more the last of those
+// (the one of the paragraph the user split). U+2028 stays U+2028, except in a code page,
+// which has no such character: there it becomes a line end like a paragraph break.
+//
+// Text read from a .txt file and saved unchanged gives back the same bytes, whatever its line
+// ends, except for bytes a UTF-8 file held that did not decode (Transcript::undecodableLines).
+// Returns an empty string on success, otherwise a message for the user (also when some
+// character cannot be stored in the encoding: see CanStoreIn).
+QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout);
 
 // Writes `paneText` as an OpenDocument text, one paragraph per line of the pane (U+2028 a line
 // break within its paragraph, tabs and runs of spaces kept).

@@ -17,18 +17,13 @@ struct PageName {
     std::string_view name;  // as iconv and the detector know it
 };
 
-constexpr std::array<PageName, 4> kNames = {{
+constexpr std::array<PageName, 5> kNames = {{
     {CodePage::kWindows1251, "WINDOWS-1251"},
     {CodePage::kKoi8R, "KOI8-R"},
     {CodePage::kIbm866, "IBM866"},
     {CodePage::kIso8859_5, "ISO-8859-5"},
+    {CodePage::kMacCyrillic, "MAC-CYRILLIC"},
 }};
-
-// The characters of the bytes 0x80..0xFF, and the same sorted by character for encoding.
-struct UpperHalf {
-    std::array<char16_t, 128> chars{};
-    std::array<std::pair<char16_t, unsigned char>, 128> byChar{};
-};
 
 char16_t CharFromIconv(iconv_t converter, unsigned char byte) {
     char in = static_cast<char>(byte);
@@ -76,6 +71,8 @@ UpperHalf MakeUpperHalf(CodePage page) {
     return half;
 }
 
+}  // namespace
+
 const UpperHalf& HalfOf(CodePage page) {
     static const std::array<UpperHalf, kNames.size()> halves = [] {
         std::array<UpperHalf, kNames.size()> all;
@@ -85,8 +82,6 @@ const UpperHalf& HalfOf(CodePage page) {
     }();
     return halves[static_cast<std::size_t>(page)];
 }
-
-}  // namespace
 
 std::optional<CodePage> CodePageNamed(std::string_view name) {
     for (const PageName& n : kNames) {
@@ -98,14 +93,24 @@ std::optional<CodePage> CodePageNamed(std::string_view name) {
     return std::nullopt;
 }
 
-void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out) {
+void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out) {
+    // A whole table of 256 in a local copy: no branch, and no reload of the table on each
+    // store, which the compiler would fear writes to it.
+    std::array<char16_t, 256> table;
+    for (int b = 0; b < 0x80; ++b)
+        table[b] = static_cast<char16_t>(b);
     const UpperHalf& half = HalfOf(page);
+    std::copy(half.chars.begin(), half.chars.end(), table.begin() + 0x80);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    for (std::size_t i = 0; i < size; ++i)
+        out[i] = table[in[i]];
+}
+
+void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out) {
     const std::size_t start = out.size();
     out.resize(start + bytes.size());
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[start + i] = b < 0x80 ? b : half.chars[b - 0x80];
-    }
+    DecodeCodePage(page, bytes, out.data() + start);
 }
 
 bool AppendCodePageFromUtf16(CodePage page, std::u16string_view text, std::string& out) {

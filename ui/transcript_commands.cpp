@@ -8,6 +8,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
+#include "ui/encoding_choice.h"
 #include "ui/error_reporting.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
@@ -39,6 +40,11 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
       title_(std::move(boxTitle)),
       isEnding_(std::move(isEnding)),
       chooser_(std::make_unique<FileDialogChooser>()),
+      encoding_(new EncodingChoice(window, title_,
+                                   [this](TextEncoding encoding) {
+                                       const QString path = path_;  // a save may reset path_
+                                       Open(path, encoding);
+                                   })),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -163,17 +169,22 @@ void TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     ReplaceText(text, false);
 }
 
-bool TranscriptCommands::Open(const QString& path) {
+bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
     if (Ending()) {
         return false;
     }
     // Read first: a file that cannot be opened costs no question about the pane's edits.
-    TranscriptReading reading = ReadTranscript(path);
+    TranscriptReading reading = ReadTranscript(path, encoding);
     if (!reading.ok()) {
         ShowErrorBox(window_, title_, reading.error);
         return false;
     }
     if (!SettleUnsavedEdits()) {
+        return false;
+    }
+    // Reopening: what the question may just have saved is what to read.
+    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {
+        ShowErrorBox(window_, title_, reading.error);
         return false;
     }
     Show(*reading.transcript, QFileInfo(path).absoluteFilePath());
@@ -213,6 +224,9 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     std::unique_ptr<QMenu> menu(pane_->createStandardContextMenu(viewportPosition));
     QAction* first = menu->actions().value(0);
     menu->insertActions(first, FileActions());
+    const bool text = !path_.isEmpty() && format_ == TranscriptFormat::PlainText;
+    menu->insertMenu(first, encoding_->NewMenu(
+                                menu.get(), text ? std::optional(layout_.encoding) : std::nullopt));
     menu->insertSeparator(first);
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
@@ -226,6 +240,7 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     layout_ = transcript.layout;
     saveAsOnlyReason_ = transcript.saveAsOnlyReason;
     writtenHere_ = false;
+    encoding_->Shown(transcript.undecodableLines);
     UpdateCaption();
     emit FileShown(path_);
 }
@@ -244,6 +259,9 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     }
     const QString text = pane_->PaneText();
     const QString name = QFileInfo(path).fileName();
+    if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
+        return false;
+    }
     TextLayout layout = layout_;
     if (format_ != TranscriptFormat::PlainText) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
@@ -272,6 +290,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt;
+    encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
     diskCopy_.Remember(path_);
     saveAsOnlyReason_.clear();

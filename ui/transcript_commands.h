@@ -33,6 +33,7 @@ class QWidget;
 
 namespace morv {
 
+class EncodingChoice;
 class MemoPane;
 
 class TranscriptCommands : public QObject {
@@ -81,7 +82,9 @@ signals:
     void FileShown(const QString& path);
 
 public slots:
-    bool Open(const QString& path);  // reads the file, then settles unsaved edits
+    // Reads the file, then settles unsaved edits. With `encoding`, a plain-text file is read in
+    // it (the "Кодировка" submenu), after the edits are settled.
+    bool Open(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
     void ChooseAndOpen();
     bool Save();
     bool SaveAs();
@@ -100,6 +103,7 @@ private:
     QString title_;
     std::function<bool()> isEnding_;
     std::unique_ptr<FileChooser> chooser_;
+    EncodingChoice* encoding_;
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;

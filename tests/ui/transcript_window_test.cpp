@@ -235,10 +235,10 @@ private slots:
 
         chooser->toOpen = DocumentFixture(u"utf8_lf.txt"_s);
         const QStringList entries = OpenSourceMenu(w, u"Открыть…"_s);
-        QCOMPARE(entries.mid(0, 4),
-                 (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s, u"-"_s}));
-        QVERIFY(entries.size() > 8);
-        for (const QString& entry : entries.mid(4)) {
+        QCOMPARE(entries.mid(0, 5), (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s,
+                                                 u"Кодировка"_s, u"-"_s}));
+        QVERIFY(entries.size() > 9);
+        for (const QString& entry : entries.mid(5)) {
             QVERIFY2(entry == u"-" || entry.contains(QRegularExpression(u"[а-яА-Я]"_s)),
                      qPrintable(entry));
         }
@@ -414,11 +414,8 @@ private slots:
         QCOMPARE(chooser->suggested,
                  folder.Path(QFileInfo(fixture).completeBaseName() + u".odt"_s));
         QCOMPARE(ReadBytes(source), original);
-        // Plain text has no line break within a paragraph: it comes back as a paragraph break.
-        auto saved = [&] {
-            QString text = w->Memo1->PaneText();
-            return saveAs.endsWith(u".txt") ? text.replace(u'\u2028', u"\r\n"_s) : text;
-        };
+        // A line break within a paragraph stays one in UTF-8 plain text too (U+2028).
+        auto saved = [&] { return w->Memo1->PaneText(); };
         QCOMPARE(LibraryText(chooser->toSave), saved());
         QCOMPARE(ShownCaption(w), saveAs + u" — "_s + kPlainCaption);
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);

@@ -1,0 +1,143 @@
+// Plain text read and saved again: the bytes come back as they were, whatever the line ends,
+// and a save after edits keeps each remaining paragraph's own line end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "documents/plain_text.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+QByteArray Bytes(std::string_view bytes) {
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+struct RoundTrip {
+    const char* what;
+    std::string bytes;
+    QString pane;  // what the pane shows
+};
+
+// Each file is read into the pane's paragraphs and saved unchanged to the same bytes.
+TEST(PlainTextRoundTrip, AnUnchangedFileSavesToTheSameBytes) {
+    const RoundTrip cases[] = {
+        {"CR LF only", "a\r\nb\r\n", u"a\r\nb\r\n"_qs},
+        {"LF only", "a\nb", u"a\r\nb"_qs},
+        {"CR CR LF, one break each", "a\r\r\nb\r\r\nc", u"a\r\nb\r\nc"_qs},
+        {"CR LF, LF and CR mixed", "a\r\nb\nc\rd\r\ne\n", u"a\r\nb\r\nc\r\nd\r\ne\r\n"_qs},
+        {"first paragraph unlike the rest", "title\n\nx\r\ny\r\n", u"title\r\n\r\nx\r\ny\r\n"_qs},
+        {"CR CR CR LF: a CR, then CR CR LF", "a\r\r\r\nb", u"a\r\n\r\nb"_qs},
+        {"LF CR: two breaks", "a\n\rb", u"a\r\n\r\nb"_qs},
+        {"U+2028 stays in its paragraph", "И: да\xE2\x80\xA8нет\r\nР: так",
+         u"И: да\u2028нет\r\nР: так"_qs},
+        {"U+2029 a break of its own",
+         "a\xE2\x80\xA9"
+         "b\r\nc",
+         u"a\r\nb\r\nc"_qs},
+        {"Windows-1251 mixed", "\xC4\xE0\r\n\xCD\xE5\xF2\n", u"Да\r\nНет\r\n"_qs},
+        {"UTF-16 LE mixed",
+         std::string("\xFF\xFE"
+                     "a\0\r\0\n\0b\0\n\0c\0",
+                     14),
+         u"a\r\nb\r\nc"_qs},
+        {"UTF-8 with a mark, CR CR LF", "\xEF\xBB\xBF\xD0\x94\xD0\xB0\r\r\n", u"Да\r\n"_qs},
+        {"no line end at all", "\xD0\x94\xD0\xB0", u"Да"_qs},
+        {"empty paragraphs of each kind", "\r\n\n\r\r\r\n\xE2\x80\xA9", u"\r\n\r\n\r\n\r\n\r\n"_qs},
+    };
+    for (const RoundTrip& c : cases) {
+        const DecodedText decoded = DecodePlainText(Bytes(c.bytes));
+        EXPECT_EQ(decoded.text, c.pane) << c.what;
+        const std::optional<QByteArray> saved = EncodePlainText(decoded.text, decoded.layout);
+        ASSERT_TRUE(saved.has_value()) << c.what;
+        EXPECT_EQ(saved->toStdString(), c.bytes) << c.what;
+    }
+}
+
+struct Edit {
+    const char* what;
+    std::string before;
+    QString pane;  // after the edit
+    std::string after;
+};
+
+// After edits, the paragraphs found again keep their own line ends, and new ones take the
+// line end of the paragraph they were split from.
+TEST(PlainTextRoundTrip, EditsKeepTheOtherParagraphsLineEnds) {
+    const Edit cases[] = {
+        {"a paragraph changed", "a\r\nb\nc\rd", u"a\r\nB!\r\nc\r\nd"_qs, "a\r\nB!\nc\rd"},
+        {"a paragraph inserted in the middle", "a\r\nb\nc\rd", u"a\r\nb\r\nnew\r\nc\r\nd"_qs,
+         "a\r\nb\nnew\nc\rd"},
+        {"a paragraph removed", "a\r\nb\nc\rd", u"a\r\nc\r\nd"_qs, "a\r\nc\rd"},
+        {"a paragraph added at the end", "a\r\nb\nc", u"a\r\nb\r\nc\r\nd"_qs, "a\r\nb\nc\nd"},
+        {"a paragraph added at the start", "a\r\nb\nc", u"z\r\na\r\nb\r\nc"_qs, "z\r\na\r\nb\nc"},
+        {"all changed", "a\r\nb\nc", u"x\r\ny\r\nz\r\nw"_qs, "x\r\ny\nz\nw"},
+        {"uniform ends, more paragraphs", "a\r\r\nb", u"a\r\nb\r\nc"_qs, "a\r\r\nb\r\r\nc"},
+    };
+    for (const Edit& c : cases) {
+        const DecodedText decoded = DecodePlainText(Bytes(c.before));
+        const std::optional<QByteArray> saved = EncodePlainText(c.pane, decoded.layout);
+        ASSERT_TRUE(saved.has_value()) << c.what;
+        EXPECT_EQ(saved->toStdString(), c.after) << c.what;
+    }
+}
+
+// A code page has no U+2028: a line within a paragraph (from a document) is saved as a line.
+TEST(PlainTextRoundTrip, ACodePageGetsALineEndForU2028) {
+    const std::optional<QByteArray> saved =
+        EncodePlainText(u"а\u2028б\r\nв"_qs, {TextEncoding::Windows1251, LineEnding::Lf});
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->toStdString(), "\xE0\n\xE1\n\xE2");
+}
+
+}  // namespace
+}  // namespace morv
+
+namespace morv {
+namespace {
+
+// Bytes of a UTF-8 file that do not decode show as U+FFFD, and the lines that hold them are
+// named, each once, counted as the pane counts its paragraphs (CR CR LF is one line end).
+TEST(PlainTextUndecodable, NamesTheLinesThatHoldThem) {
+    const std::string utf8 = "\xD0\x98\xD0\xBD\xD1\x82\xD0\xB5\xD1\x80\xD0\xB2\xD1\x8C\xD1\x8E";
+    const DecodedText decoded =
+        DecodePlainText(Bytes(utf8 + "\r\r\n\xC4\xE0 \xC4\r\n" + utf8 + "\n\xEF\xBF\xBD\n" + utf8 +
+                              "\n" + utf8 + "\xD0"));
+    EXPECT_EQ(decoded.layout.encoding, TextEncoding::Utf8);
+    EXPECT_EQ(decoded.undecodableLines, (QList<qsizetype>{2, 6}));  // line 4 spells U+FFFD out
+    EXPECT_EQ(decoded.text.count(QChar(0xFFFD)), 5);
+}
+
+// Read in an encoding the user chose: every encoding gives the text its decoder gives, and
+// saving it unchanged gives back the bytes (UTF-16 without a mark gets one).
+TEST(PlainTextChosenEncoding, ReadsAndSavesInIt) {
+    const struct {
+        TextEncoding encoding;
+        std::string bytes;
+        QString text;
+        std::string saved;
+    } cases[] = {
+        {TextEncoding::Koi8R, "\xF0\xD2\xC9\xD7\xC5\xD4", u"Привет"_qs, "\xF0\xD2\xC9\xD7\xC5\xD4"},
+        {TextEncoding::Windows1251, "\xF0\xD2\xC9\xD7\xC5\xD4", u"рТЙЧЕФ"_qs,
+         "\xF0\xD2\xC9\xD7\xC5\xD4"},
+        {TextEncoding::MacCyrillic, "\x8F\xF0\xE8", u"При"_qs, "\x8F\xF0\xE8"},
+        {TextEncoding::Utf8, "\xEF\xBB\xBF\xD0\x94\xC4", u"Д\uFFFD"_qs,
+         "\xEF\xBB\xBF\xD0\x94\xEF\xBF\xBD"},
+        {TextEncoding::Utf16LE, std::string("\x14\x04\x30\x04", 4), u"Да"_qs,
+         std::string("\xFF\xFE\x14\x04\x30\x04", 6)},
+        {TextEncoding::Utf16BE, std::string("\xFE\xFF\x04\x14", 4), u"Д"_qs,
+         std::string("\xFE\xFF\x04\x14", 4)},
+        {TextEncoding::Windows1251, "\xEF\xBB\xBF\xE0", u"п»їа"_qs, "\xEF\xBB\xBF\xE0"},
+    };
+    for (const auto& c : cases) {
+        const DecodedText decoded = DecodePlainText(Bytes(c.bytes), c.encoding);
+        EXPECT_EQ(decoded.text, c.text) << EncodingName(c.encoding).toStdString();
+        const std::optional<QByteArray> saved = EncodePlainText(decoded.text, decoded.layout);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_EQ(saved->toStdString(), c.saved) << EncodingName(c.encoding).toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace morv
