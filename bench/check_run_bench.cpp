@@ -1,6 +1,8 @@
 // Throughput of a whole check run with every box ticked, beside the cost of one plain
 // counting pass over the same text: the ratio of the two is what the engine costs in
-// "counting passes".
+// "counting passes". Two texts: an ordinary transcript (sparse in findings) and one dense in
+// them (some 139 000 report lines), and the speaker check alone with a separator that never
+// occurs, which must cost no more than one with findings.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
 //   cmake --build build-bench --target morv_bench && build-bench/bench/morv_bench
@@ -18,6 +20,11 @@ constexpr std::size_t kUnits = 8 * 1024 * 1024;  // 16 MB of UTF-16
 
 const std::u16string& Transcript() {
     static const std::u16string text = morv::bench::GenerateTranscript(kUnits);
+    return text;
+}
+
+const std::u16string& DenseTranscript() {
+    static const std::u16string text = morv::bench::DenseTranscript(kUnits);
     return text;
 }
 
@@ -46,8 +53,8 @@ void BM_StdCountPass(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * text.size() * sizeof(char16_t));
 }
 
-void MeasureRun(benchmark::State& state, morv::CheckInputs in) {
-    const std::u16string& text = Transcript();
+void MeasureRun(benchmark::State& state, morv::CheckInputs in,
+                const std::u16string& text = Transcript()) {
     in.SourceText = text;
     in.ParagraphSkip = 2;
     CountingSink sink;
@@ -67,9 +74,24 @@ void BM_RunChecksEveryBox(benchmark::State& state) {
     MeasureRun(state, in);
 }
 
+void BM_RunChecksEveryBoxDense(benchmark::State& state) {
+    morv::CheckInputs in;
+    in.CheckSpeakers = in.CheckGuillemets = in.CheckCurlyQuotes = in.CheckParentheses =
+        in.CheckCustomPair = true;
+    MeasureRun(state, in, DenseTranscript());
+}
+
 void BM_RunChecksSpeakersOnly(benchmark::State& state) {
     morv::CheckInputs in;
     in.CheckSpeakers = true;
+    MeasureRun(state, in);
+}
+
+// A separator the text never holds: every paragraph runs on into the next identifier.
+void BM_RunChecksSpeakersAbsentSeparator(benchmark::State& state) {
+    morv::CheckInputs in;
+    in.CheckSpeakers = true;
+    in.SpeakerSeparator = u"#";
     MeasureRun(state, in);
 }
 
@@ -77,4 +99,6 @@ void BM_RunChecksSpeakersOnly(benchmark::State& state) {
 
 BENCHMARK(BM_StdCountPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunChecksEveryBox)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunChecksEveryBoxDense)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunChecksSpeakersOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunChecksSpeakersAbsentSeparator)->Unit(benchmark::kMillisecond);

@@ -58,4 +58,40 @@ inline std::u16string GenerateTranscript(std::size_t units, unsigned seed = 42) 
     return text;
 }
 
+// A transcript dense in findings: one word in five in marks, two in five of those left open,
+// a speaker repeated now and then. Deterministic for a given size.
+inline std::u16string DenseTranscript(std::size_t units) {
+    static const char16_t* const kWords[] = {u"вот", u"значит", u"мы",  u"тогда", u"работали",
+                                             u"на",  u"заводе", u"это", u"было",  u"интересно"};
+    static const char16_t* const kOpen[] = {u"«", u"“", u"(", u"["};
+    static const char16_t* const kClose[] = {u"»", u"”", u")", u"]"};
+    std::mt19937 random(7);
+    auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(random); };
+    std::u16string text;
+    text.reserve(units + 256);
+    bool interviewer = true;
+    while (text.size() < units) {
+        if (!text.empty())
+            text += u"\r\n";
+        if (percent() >= 10)
+            interviewer = !interviewer;
+        text += interviewer ? u"Инт – " : u"Респ – ";
+        for (int w = 0; w < 30; ++w) {
+            const char16_t* word = kWords[std::size_t(percent()) % std::size(kWords)];
+            if (percent() < 20) {
+                const std::size_t pair = std::size_t(percent()) % 4;
+                text += kOpen[pair];
+                text += word;
+                if (percent() >= 40)
+                    text += kClose[pair];
+            } else {
+                text += word;
+            }
+            text += u' ';
+        }
+    }
+    text.resize(units);
+    return text;
+}
+
 }  // namespace morv::bench

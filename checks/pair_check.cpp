@@ -7,6 +7,7 @@
 #include <string>
 
 #include "checks/cut.h"
+#include "checks/unit_search.h"
 
 namespace morv {
 namespace {
@@ -67,31 +68,34 @@ std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<Mar
     if (pairs.size() > kMaxPairs)
         throw std::invalid_argument("ScanPairs: too many pairs");
 
-    // One lookup per code unit: which pairs it opens (even bits) and closes (odd bits).
-    // Almost every unit of a real text is no mark at all, so the loop below rarely leaves
-    // its first line.
+    // One lookup per mark: which pairs it opens (even bits) and closes (odd bits). Almost no
+    // unit of a real text is a mark, so the units are compared a block at a time with every
+    // mark, and only the marks are looked up.
     std::vector<std::uint16_t> roles(0x10000, 0);
+    UnitSet marks;
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         roles[pairs[p].Open] |= static_cast<std::uint16_t>(1u << (2 * p));
-        if (pairs[p].HasClose)
+        marks.Add(pairs[p].Open);
+        if (pairs[p].HasClose) {
             roles[pairs[p].Close] |= static_cast<std::uint16_t>(2u << (2 * p));
+            marks.Add(pairs[p].Close);
+        }
     }
 
     std::array<PairScan, kMaxPairs> scans;
     const char16_t* units = text.data();
     const std::size_t size = text.size();
+    auto see = [&](std::size_t i) {
+        for (unsigned role = roles[units[i]]; role != 0;) {
+            const unsigned p = static_cast<unsigned>(__builtin_ctz(role)) / 2;
+            const unsigned bits = role >> (2 * p);
+            scans[p].See(bits & 1u, bits & 2u, i + 1);
+            role &= ~(3u << (2 * p));
+        }
+    };
     for (std::size_t from = 0; from < size; from += ProgressTicker::kStride) {
         const std::size_t to = std::min(size, from + ProgressTicker::kStride);
-        for (std::size_t i = from; i < to; ++i) {
-            const unsigned role = roles[units[i]];
-            if (role == 0) [[likely]]
-                continue;
-            for (std::size_t p = 0; p < pairs.size(); ++p) {
-                const unsigned bits = role >> (2 * p);
-                if ((bits & 3u) != 0)
-                    scans[p].See(bits & 1u, bits & 2u, i + 1);
-            }
-        }
+        marks.ForEachIn(text, from, to, see);
         if (ticker != nullptr && !ticker->Advance(to - from))
             return {};
     }

@@ -1,151 +1,405 @@
 // WordprocessingML: the body is w:body, paragraphs w:p hold runs w:r, whose text is w:t.
-#include <QXmlStreamReader>
+//
+// Word gives every few words a run of their own with its properties, so most of a document's
+// XML is never text. libxml2's SAX parser gets through it at about the speed of a plain pass;
+// Qt's stream reader, several times slower, still reads whatever libxml2 would not read
+// without a remark (a document type declaration and its entities, another encoding than
+// UTF-8, an error, a warning), so that such documents read exactly as they always did and a
+// broken one is reported where the stream reader finds the fault. Both feed the same rules.
+#include "documents/docx_body.h"
 
-#include "documents/body_text.h"
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
 #include "documents/paragraph_builder.h"
 
 namespace morv {
 namespace {
 
-constexpr QStringView kWordMl = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
-constexpr QStringView kStrictWordMl = u"http://purl.oclc.org/ooxml/wordprocessingml/main";
-constexpr QStringView kMarkupCompatibility =
-    u"http://schemas.openxmlformats.org/markup-compatibility/2006";
+constexpr std::string_view kWordMl = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr std::string_view kStrictWordMl = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr std::string_view kMarkupCompatibility =
+    "http://schemas.openxmlformats.org/markup-compatibility/2006";
 
-bool IsWordMl(QStringView ns) {
-    return ns == kWordMl || ns == kStrictWordMl;
-}
+// What the rules need to know of an element.
+enum class Element {
+    kForeign,   // of another namespace: its contents are read as if it were not there
+    kFallback,  // mc:Fallback, the same content as the mc:Choice before it
+    kDocument,
+    kParagraph,
+    kParagraphProperties,
+    kPropertiesChange,  // w:pPrChange: the old properties, not the current ones
+    kDeletion,          // w:del, w:moveFrom
+    kLeftOut,
+    kText,
+    kTab,
+    kBreak,
+    kNoBreakHyphen,
+    kSoftHyphen,
+    kOtherWordMl,
+};
 
-// Elements whose contents are never body text: properties, deleted text, field codes,
-// drawings and text boxes, and the marks where footnotes and comments are anchored.
-bool IsLeftOut(QStringView name) {
-    static constexpr QStringView kNames[] = {u"rPr",
-                                             u"sectPr",
-                                             u"tblPr",
-                                             u"trPr",
-                                             u"tcPr",
-                                             u"tblGrid",
-                                             u"del",
-                                             u"moveFrom",
-                                             u"delText",
-                                             u"instrText",
-                                             u"delInstrText",
-                                             u"drawing",
-                                             u"pict",
-                                             u"object",
-                                             u"footnoteReference",
-                                             u"endnoteReference",
-                                             u"commentReference",
-                                             u"sym",
-                                             u"fldData"};
-    for (QStringView n : kNames) {
-        if (name == n)
-            return true;
+// `text` (UTF-8 or UTF-16 code units) is the ASCII `ascii`.
+template <class Char>
+bool Is(std::basic_string_view<Char> text, std::string_view ascii) {
+    if (text.size() != ascii.size())
+        return false;
+    for (std::size_t i = 0; i < ascii.size(); ++i) {
+        if (text[i] != static_cast<Char>(static_cast<unsigned char>(ascii[i])))
+            return false;
     }
-    return false;
+    return true;
 }
 
-// Reads a paragraph's properties, telling whether its paragraph mark is a tracked deletion
-// (the paragraph then runs on into the next one).
-bool ParagraphMarkDeleted(QXmlStreamReader& xml) {
-    bool deleted = false;
-    int depth = 1;
-    while (depth > 0 && !xml.atEnd()) {
-        switch (xml.readNext()) {
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                if (IsWordMl(xml.namespaceUri()) && xml.name() == u"pPrChange") {
-                    xml.skipCurrentElement();  // the old properties, not the current ones
-                    --depth;
-                } else if (IsWordMl(xml.namespaceUri()) &&
-                           (xml.name() == u"del" || xml.name() == u"moveFrom")) {
-                    deleted = true;
-                }
-                break;
-            case QXmlStreamReader::EndElement:
-                --depth;
-                break;
-            default:
-                break;
+template <class Char>
+Element Classify(std::basic_string_view<Char> ns, std::basic_string_view<Char> name) {
+    if (!Is(ns, kWordMl) && !Is(ns, kStrictWordMl)) {
+        return Is(ns, kMarkupCompatibility) && Is(name, "Fallback") ? Element::kFallback
+                                                                    : Element::kForeign;
+    }
+    struct Named {
+        std::string_view name;
+        Element element;
+    };
+    // Contents that are never body text: properties, deleted text, field codes, drawings and
+    // text boxes, and the marks where footnotes and comments are anchored.
+    static constexpr Named kNames[] = {{"p", Element::kParagraph},
+                                       {"r", Element::kOtherWordMl},
+                                       {"t", Element::kText},
+                                       {"rPr", Element::kLeftOut},
+                                       {"pPr", Element::kParagraphProperties},
+                                       {"tab", Element::kTab},
+                                       {"ptab", Element::kTab},
+                                       {"br", Element::kBreak},
+                                       {"cr", Element::kBreak},
+                                       {"noBreakHyphen", Element::kNoBreakHyphen},
+                                       {"softHyphen", Element::kSoftHyphen},
+                                       {"document", Element::kDocument},
+                                       {"pPrChange", Element::kPropertiesChange},
+                                       {"del", Element::kDeletion},
+                                       {"moveFrom", Element::kDeletion},
+                                       {"sectPr", Element::kLeftOut},
+                                       {"tblPr", Element::kLeftOut},
+                                       {"trPr", Element::kLeftOut},
+                                       {"tcPr", Element::kLeftOut},
+                                       {"tblGrid", Element::kLeftOut},
+                                       {"delText", Element::kLeftOut},
+                                       {"instrText", Element::kLeftOut},
+                                       {"delInstrText", Element::kLeftOut},
+                                       {"drawing", Element::kLeftOut},
+                                       {"pict", Element::kLeftOut},
+                                       {"object", Element::kLeftOut},
+                                       {"footnoteReference", Element::kLeftOut},
+                                       {"endnoteReference", Element::kLeftOut},
+                                       {"commentReference", Element::kLeftOut},
+                                       {"sym", Element::kLeftOut},
+                                       {"fldData", Element::kLeftOut}};
+    for (const Named& named : kNames) {
+        if (Is(name, named.name))
+            return named.element;
+    }
+    return Element::kOtherWordMl;
+}
+
+// The reading of a document, element by element as a parser meets them.
+class BodyRules {
+public:
+    // False when the root is not Word's document: nothing more is to be read.
+    bool Start(Element element) {
+        if (!rootSeen_) {
+            rootSeen_ = true;
+            return element == Element::kDocument;
+        }
+        if (skipDepth_ > 0) {
+            ++skipDepth_;
+        } else if (propertiesDepth_ > 0) {
+            // A paragraph's properties tell whether its mark is a tracked deletion (the
+            // paragraph then runs on into the next one).
+            if (element == Element::kPropertiesChange) {
+                skipDepth_ = 1;
+            } else {
+                ++propertiesDepth_;
+                propertiesDeleted_ = propertiesDeleted_ || element == Element::kDeletion;
+            }
+        } else {
+            switch (element) {
+                case Element::kFallback:
+                case Element::kDeletion:
+                case Element::kLeftOut:
+                    skipDepth_ = 1;
+                    break;
+                case Element::kParagraphProperties:
+                    propertiesDepth_ = 1;
+                    propertiesDeleted_ = false;
+                    break;
+                case Element::kParagraph:
+                    if (paragraphDepth_++ == 0 && !runsOn_)
+                        out_.BeginParagraph();
+                    if (paragraphDepth_ > 1)
+                        out_.BeginParagraph();  // not in Word's files; keep the text apart anyway
+                    runsOn_ = false;
+                    break;
+                case Element::kText:
+                    inText_ = true;
+                    break;
+                case Element::kTab:
+                    out_.Append(u'\t');
+                    break;
+                case Element::kBreak:
+                    out_.Append(u'\u2028');
+                    break;
+                case Element::kNoBreakHyphen:
+                    out_.Append(u'\u2011');
+                    break;
+                case Element::kSoftHyphen:
+                    out_.Append(u'\u00AD');
+                    break;
+                default:
+                    break;
+            }
+        }
+        return true;
+    }
+
+    void End(Element element) {
+        if (skipDepth_ > 0) {
+            --skipDepth_;
+        } else if (propertiesDepth_ > 0) {
+            if (--propertiesDepth_ == 0)
+                markDeleted_ = propertiesDeleted_ || markDeleted_;
+        } else if (element == Element::kText) {
+            inText_ = false;
+        } else if (element == Element::kParagraph && paragraphDepth_ > 0 &&
+                   --paragraphDepth_ == 0) {
+            runsOn_ = markDeleted_;
+            markDeleted_ = false;
         }
     }
-    return deleted;
+
+    bool WantsText() const {
+        return inText_ && paragraphDepth_ > 0 && skipDepth_ == 0 && propertiesDepth_ == 0;
+    }
+
+    // Taken as it is and changed in place.
+    void Text(QString& text) {
+        // A line end in a w:t is no paragraph of Word's: keep the pane's paragraphs its own.
+        text.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\u2029', u' ');
+        out_.Append(text);
+    }
+
+    bool RootSeen() const { return rootSeen_; }
+    QString Take() { return out_.Take(); }
+
+private:
+    ParagraphBuilder out_;
+    bool rootSeen_ = false;
+    int skipDepth_ = 0;        // within an element whose contents are never body text
+    int propertiesDepth_ = 0;  // within a paragraph's properties
+    bool propertiesDeleted_ = false;
+    int paragraphDepth_ = 0;
+    bool inText_ = false;
+    bool markDeleted_ = false;  // of the paragraph being read
+    bool runsOn_ = false;       // the last paragraph's mark was deleted
+};
+
+std::u16string_view View(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// libxml2 reads the document only when nothing in its head could make it read it otherwise
+// than the stream reader: no document type (entities, defaults) and UTF-8.
+bool PlainUtf8Document(const QByteArray& xml) {
+    if (xml.contains("<!DOCTYPE"))
+        return false;
+    QByteArrayView head(xml);
+    if (head.startsWith("\xEF\xBB\xBF"))
+        head = head.sliced(3);
+    if (!head.startsWith("<?xml"))
+        return head.startsWith("<");
+    const qsizetype end = head.indexOf("?>");
+    if (end < 0)
+        return false;
+    const QByteArrayView declaration = head.first(end);
+    const qsizetype encoding = declaration.indexOf("encoding");
+    if (encoding < 0)
+        return true;
+    QByteArrayView value = declaration.sliced(encoding + 8).trimmed();
+    if (!value.startsWith("="))
+        return false;
+    value = value.sliced(1).trimmed();
+    if (value.isEmpty() || (value.front() != '"' && value.front() != '\''))
+        return false;
+    const qsizetype close = value.indexOf(value.front(), 1);
+    return close > 0 && value.sliced(1, close - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
+struct SaxReading {
+    xmlParserCtxtPtr parser = nullptr;
+    BodyRules rules;
+    // Each piece is decoded on its own: a U+FEFF at its start is text, no byte-order mark.
+    QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom};
+    QString chunk;          // reused for each piece of text
+    bool remarked = false;  // libxml2 said something: the stream reader reads it instead
+    bool notText = false;
+
+    static SaxReading& Of(void* context) { return *static_cast<SaxReading*>(context); }
+
+    void Stop() { xmlStopParser(parser); }
+};
+
+std::string_view Utf8(const xmlChar* text) {
+    return text == nullptr ? std::string_view()
+                           : std::string_view(reinterpret_cast<const char*>(text));
+}
+
+// Names beyond ASCII are left to the stream reader: libxml2 takes the letters of the fifth
+// edition of XML, Qt those of the editions before.
+bool Ascii(const xmlChar* name) {
+    if (name != nullptr) {
+        for (; *name != 0; ++name) {
+            if (*name >= 0x80)
+                return false;
+        }
+    }
+    return true;
+}
+
+void SaxRemark(void* context, const char*, ...);
+
+void SaxStart(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
+              int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
+              const xmlChar** attributes) {
+    SaxReading& reading = SaxReading::Of(context);
+    bool ascii = Ascii(localName) && Ascii(prefix);
+    for (int i = 0; i < namespaceCount && ascii; ++i)
+        ascii = Ascii(namespaces[2 * i]);  // prefix, then the name
+    for (int i = 0; i < attributeCount && ascii; ++i)
+        ascii = Ascii(attributes[5 * i]) && Ascii(attributes[5 * i + 1]);  // name, prefix
+    if (!ascii) {
+        SaxRemark(context, nullptr);
+        return;
+    }
+    if (!reading.rules.Start(Classify(Utf8(uri), Utf8(localName)))) {
+        reading.notText = true;
+        reading.Stop();
+    }
+}
+
+void SaxEnd(void* context, const xmlChar* localName, const xmlChar*, const xmlChar* uri) {
+    SaxReading::Of(context).rules.End(Classify(Utf8(uri), Utf8(localName)));
+}
+
+void SaxCharacters(void* context, const xmlChar* text, int length) {
+    SaxReading& reading = SaxReading::Of(context);
+    if (!reading.rules.WantsText() || length <= 0)
+        return;
+    reading.chunk.resize(length);  // UTF-16 never needs more units than UTF-8 has bytes
+    QChar* end = reading.decoder.appendToBuffer(
+        reading.chunk.data(), QByteArrayView(reinterpret_cast<const char*>(text), length));
+    reading.chunk.truncate(end - reading.chunk.constData());
+    reading.rules.Text(reading.chunk);
+}
+
+void SaxRemark(void* context, const char*, ...) {
+    SaxReading& reading = SaxReading::Of(context);
+    reading.remarked = true;
+    reading.Stop();
+}
+
+void SaxStructuredRemark(void* context, xmlErrorPtr) {
+    SaxRemark(context, nullptr);
+}
+
+void SaxInstruction(void* context, const xmlChar* target, const xmlChar*) {
+    if (!Ascii(target))
+        SaxRemark(context, nullptr);
+}
+
+void Unheard(void*, const char*, ...) {}
+
+// Nothing when libxml2 would not read it without a remark, or not as the stream reader does.
+std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
+    if (!PlainUtf8Document(documentXml))
+        return std::nullopt;
+    static const bool initialised = [] {
+        xmlInitParser();
+        return true;
+    }();
+    (void)initialised;
+    xmlSetGenericErrorFunc(nullptr, Unheard);
+
+    SaxReading reading;
+    reading.parser =
+        xmlCreateMemoryParserCtxt(documentXml.constData(), static_cast<int>(documentXml.size()));
+    if (reading.parser == nullptr)
+        return std::nullopt;
+    xmlSAXHandler& sax = *reading.parser->sax;
+    std::memset(&sax, 0, sizeof sax);
+    sax.initialized = XML_SAX2_MAGIC;
+    sax.startElementNs = SaxStart;
+    sax.endElementNs = SaxEnd;
+    sax.characters = SaxCharacters;
+    sax.ignorableWhitespace = SaxCharacters;
+    sax.cdataBlock = SaxCharacters;
+    sax.processingInstruction = SaxInstruction;
+    sax.warning = SaxRemark;
+    sax.error = SaxRemark;
+    sax.fatalError = SaxRemark;
+    sax.serror = SaxStructuredRemark;
+    reading.parser->userData = &reading;
+    xmlParseDocument(reading.parser);
+    const bool wellFormed = reading.parser->wellFormed != 0;
+    xmlFreeParserCtxt(reading.parser);
+
+    // Another root is left to the stream reader too: it stops there, but it may have found a
+    // fault a little further on by then, in the piece of input it decodes ahead.
+    if (reading.remarked || reading.notText || !wellFormed || !reading.rules.RootSeen())
+        return std::nullopt;
+    BodyText body;
+    body.text = reading.rules.Take();
+    return body;
 }
 
 }  // namespace
 
 BodyText ReadDocxBody(const QByteArray& documentXml) {
+    if (std::optional<BodyText> body = ReadWithLibxml2(documentXml))
+        return std::move(*body);
+    return ReadDocxBodyWithStreamReader(documentXml);
+}
+
+BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml) {
     BodyText body;
     QXmlStreamReader xml(documentXml);
-    ParagraphBuilder out;
-    bool rootSeen = false;
-    int paragraphDepth = 0;
-    bool inText = false;
-    bool markDeleted = false;  // of the paragraph being read
-    bool runsOn = false;       // the last paragraph's mark was deleted
+    BodyRules rules;
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            const QStringView ns = xml.namespaceUri();
-            const QStringView name = xml.name();
-            if (!rootSeen) {
-                rootSeen = true;
-                if (!IsWordMl(ns) || name != u"document") {
-                    body.status = BodyTextStatus::kNotText;
-                    return body;
-                }
-                continue;
-            }
-            if (ns == kMarkupCompatibility && name == u"Fallback") {
-                xml.skipCurrentElement();  // the same content as the mc:Choice before it
-                continue;
-            }
-            if (!IsWordMl(ns))
-                continue;
-            if (IsLeftOut(name)) {
-                xml.skipCurrentElement();
-            } else if (name == u"pPr") {
-                markDeleted = ParagraphMarkDeleted(xml) || markDeleted;
-            } else if (name == u"p") {
-                if (paragraphDepth++ == 0 && !runsOn)
-                    out.BeginParagraph();
-                if (paragraphDepth > 1)
-                    out.BeginParagraph();  // not in Word's files; keep the text apart anyway
-                runsOn = false;
-            } else if (name == u"t") {
-                inText = true;
-            } else if (name == u"tab" || name == u"ptab") {
-                out.Append(u'\t');
-            } else if (name == u"br" || name == u"cr") {
-                out.Append(u'\u2028');
-            } else if (name == u"noBreakHyphen") {
-                out.Append(u'\u2011');
-            } else if (name == u"softHyphen") {
-                out.Append(u'\u00AD');
+            if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name())))) {
+                body.status = BodyTextStatus::kNotText;
+                return body;
             }
         } else if (token == QXmlStreamReader::EndElement) {
-            if (!IsWordMl(xml.namespaceUri()))
-                continue;
-            if (xml.name() == u"t") {
-                inText = false;
-            } else if (xml.name() == u"p" && paragraphDepth > 0 && --paragraphDepth == 0) {
-                runsOn = markDeleted;
-                markDeleted = false;
-            }
-        } else if (token == QXmlStreamReader::Characters && inText && paragraphDepth > 0) {
+            rules.End(Classify(View(xml.namespaceUri()), View(xml.name())));
+        } else if (token == QXmlStreamReader::Characters && rules.WantsText()) {
             QString text = xml.text().toString();
-            // A line end in a w:t is no paragraph of Word's: keep the pane's paragraphs its own.
-            text.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\u2029', u' ');
-            out.Append(text);
+            rules.Text(text);
         }
     }
-    if (xml.hasError() || !rootSeen) {
+    if (xml.hasError() || !rules.RootSeen()) {
         body.status = BodyTextStatus::kMalformed;
         body.line = xml.lineNumber();
         body.column = xml.columnNumber();
         return body;
     }
-    body.text = out.Take();
+    body.text = rules.Take();
     return body;
 }
 

@@ -209,10 +209,13 @@ TEST(CheckRun, AgreesWithTheLiteralModelOnRandomTexts) {
     std::mt19937 random(20261212);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
     for (int round = 0; round < 20000; ++round) {
+        // Every fourth text is longer and mostly plain letters, so that marks and line ends
+        // fall alone, at every place of a block of units the searches compare at once.
         std::u16string text;
-        const int length = pick(40);
+        const bool sparse = round % 4 == 0;
+        const int length = sparse ? pick(300) : pick(40);
         for (int i = 0; i < length; ++i)
-            text.push_back(alphabet[pick(int(alphabet.size()))]);
+            text.push_back(sparse && pick(8) != 0 ? u'y' : alphabet[pick(int(alphabet.size()))]);
 
         CheckInputs in;
         in.SourceText = text;

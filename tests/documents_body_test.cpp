@@ -3,7 +3,13 @@
 // content, a deleted paragraph mark, tab stops) and OpenDocument's white-space rules.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "documents/body_text.h"
+#include "documents/docx_body.h"
+#include "documents/zip_archive.h"
+#include "settings_test_files.h"
 
 namespace morv {
 namespace {
@@ -103,6 +109,113 @@ TEST(ReadDocxBody, ExpandingEntitiesAreRefused) {
         "<w:body><w:p><w:r><w:t>&e9;</w:t></w:r></w:p></w:body></w:document>");
     EXPECT_EQ(body.status, BodyTextStatus::kMalformed);
     EXPECT_TRUE(body.text.isEmpty());
+}
+
+// The fast reading takes libxml2 only where it is sure to read as the stream reader does. Held
+// against the stream reader on Word's and LibreOffice's XML and on thousands of damaged,
+// re-encoded and re-declared variants of it.
+TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
+    std::vector<QByteArray> bases = {
+        WordDocument("<w:p><w:pPr><w:rPr><w:del w:id=\"1\"/></w:rPr><w:pPrChange><w:pPr>"
+                     "<w:del/></w:pPr></w:pPrChange></w:pPr><w:r><w:rPr><w:b/></w:rPr><w:t>one "
+                     "&amp; &#x2029;</w:t></w:r></w:p><w:p><w:r><w:t><![CDATA[a\r\nb]]></w:t>"
+                     "<w:tab/><w:br/></w:r><mc:AlternateContent><mc:Choice><w:r><w:t>c</w:t></w:r>"
+                     "</mc:Choice><mc:Fallback><w:r><w:t>c</w:t></w:r></mc:Fallback>"
+                     "</mc:AlternateContent><w:del><w:r><w:delText>x</w:delText></w:r></w:del>"
+                     "</w:p><w:sectPr/>")};
+    const std::filesystem::path data = test::TestDataDirectory();
+    for (const char* name : {"documents/interview.docx"}) {
+        const std::string bytes = test::ReadBytes(data / name);
+        const QByteArray zip(bytes.data(), qsizetype(bytes.size()));
+        const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(zip);
+        ASSERT_NE(archive, nullptr) << name;
+        bases.push_back(archive->Read("word/document.xml").bytes);
+        ASSERT_FALSE(bases.back().isEmpty()) << name;
+    }
+    // The fuzzer's inputs: a byte that picks the reader, then the reader's input.
+    for (const auto& entry : std::filesystem::directory_iterator(data / "documents_fuzz")) {
+        const std::string bytes = test::ReadBytes(entry.path());
+        bases.push_back(QByteArray(bytes.data(), qsizetype(bytes.size())).mid(1));
+    }
+
+    const char* const pieces[] = {"<!DOCTYPE w:document [<!ENTITY e \"&#13;x\">]>",
+                                  "&e;",
+                                  "&amp;",
+                                  "&#13;",
+                                  "&#xD;",
+                                  "&#x2029;",
+                                  "&#0;",
+                                  "<![CDATA[a\r\nb]]>",
+                                  "<w:t>",
+                                  "</w:t>",
+                                  "<w:p>",
+                                  "</w:p>",
+                                  "<w:pPr>",
+                                  "</w:pPr>",
+                                  "<w:del/>",
+                                  "<w:rPr>",
+                                  "<mc:Fallback>",
+                                  "</mc:Fallback>",
+                                  "\xC3",
+                                  "\xFF",
+                                  "\xEF\xBB\xBF",
+                                  "<?pi x?>",
+                                  "<!-- c -->",
+                                  " xmlns:q=\"\"",
+                                  " xmlns:w=\"urn:other\"",
+                                  "<q:x>",
+                                  "<?xml version=\"1.0\" encoding=\"windows-1251\"?>",
+                                  "<?xml version=\"1.1\"?>",
+                                  "\r\n",
+                                  "\r",
+                                  "\t",
+                                  "]]>",
+                                  "<",
+                                  ">",
+                                  "&",
+                                  "\"",
+                                  "'",
+                                  "\xE2\x80\xA9",
+                                  "\xF0\x9F\x98\x80",
+                                  "\xED\xA0\x80",
+                                  "x=\"1\" x=\"2\"",
+                                  "<w:t/>"};
+    std::mt19937 random(18);
+    auto pick = [&](qsizetype n) {
+        return std::uniform_int_distribution<qsizetype>(0, std::max<qsizetype>(n - 1, 0))(random);
+    };
+    int differing = 0;
+    for (int round = 0; round < 6000 && differing < 5; ++round) {
+        QByteArray xml = bases[std::size_t(pick(qsizetype(bases.size())))];
+        for (int change = 0, changes = 1 + int(pick(3)); change < changes && round > 0; ++change) {
+            const qsizetype at = pick(xml.size() + 1);
+            switch (pick(4)) {
+                case 0:
+                    xml.insert(at, pieces[pick(std::size(pieces))]);
+                    break;
+                case 1:
+                    xml.remove(at, 1 + pick(12));
+                    break;
+                case 2:
+                    if (at < xml.size())
+                        xml[at] = char(pick(256));
+                    break;
+                default:
+                    xml.truncate(at);
+                    break;
+            }
+        }
+        const BodyText fast = ReadDocxBody(xml);
+        const BodyText thorough = ReadDocxBodyWithStreamReader(xml);
+        const bool same = fast.status == thorough.status && fast.text == thorough.text &&
+                          fast.line == thorough.line && fast.column == thorough.column;
+        if (!same)
+            ++differing;
+        EXPECT_TRUE(same) << "round " << round << ": " << xml.left(2000).toStdString()
+                          << "\nstatus " << int(fast.status) << " against " << int(thorough.status)
+                          << "\ntext " << fast.text.left(200).toStdString() << "\nagainst "
+                          << thorough.text.left(200).toStdString();
+    }
 }
 
 QByteArray OdfContent(const char* text) {

@@ -46,6 +46,9 @@ TEST(SpeakerCheck, Examples) {
          {u"– ещё\r\nИнт"}},
         // A paragraph without the separator carries into the next identifier.
         {u"A – x / B y / B – z / B – w", 2, {}},
+        // ...and is compared as one string, however its paragraphs divide it.
+        {u"A – x / B / yB – z / By / B – w", 2, {u"– w"}},
+        {u"A – x / B / yB – z / By / C – w", 2, {}},
         {u"A – x / / B – y / B – z", 2, {u"– z"}},
         {u"A – x / / B – y / B – z", 3, {u"– z"}},
         // Both empty identifiers repeat: the first equals the empty starting value.

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -26,6 +27,18 @@ MemoPane::MemoPane(QWidget* parent) : QPlainTextEdit(parent) {
     QTextOption option = document()->defaultTextOption();
     option.setTextDirection(Qt::LeftToRight);
     document()->setDefaultTextOption(option);
+    connect(document(), &QTextDocument::contentsChange, this,
+            [this](int position, int, int added) { KeepLongLayouts(position, added); });
+}
+
+void MemoPane::KeepLongLayouts(int position, int added) {
+    const QTextDocument* doc = document();
+    const int end = position + added;
+    for (QTextBlock block = doc->findBlock(position); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (block.length() > kLongParagraph && block.layout() != nullptr)
+            block.layout()->setCacheEnabled(true);
+    }
 }
 
 QString MemoPane::PaneText() const {

@@ -3,6 +3,11 @@
 // is (no-break spaces included; QPlainTextEdit::toPlainText would turn them into spaces).
 // Enter and Shift+Enter both start a new paragraph (Qt would insert U+2028 for Shift+Enter),
 // Tab moves the focus on, long lines wrap, and the vertical scroll bar is always there.
+//
+// A long paragraph (kLongParagraph characters and more) keeps all of its layout between
+// paints. Qt otherwise drops a paragraph's shaping once it is laid out and analyses the whole
+// paragraph again for every paint that touches it, down to the caret's blink: in a transcript
+// without line breaks, a fifth of a core while the window sits idle.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -14,6 +19,8 @@ class MemoPane : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit MemoPane(QWidget* parent = nullptr);
+
+    static constexpr int kLongParagraph = 10'000;
 
     QString PaneText() const;
     // The same, asking `keepGoing(done, total)` (in code units) between paragraphs, at least
@@ -32,6 +39,10 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+
+private:
+    // Marks the long paragraphs among those from `position` on, `added` characters long.
+    void KeepLongLayouts(int position, int added);
 };
 
 }  // namespace morv

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "bench/transcript.h"
+#include "bench/word_document.h"
 #include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
@@ -27,38 +28,9 @@ const QString& Text() {
     return text;
 }
 
-QString Escaped(QStringView text) {
-    QString out = text.toString();
-    return out.replace(u'&', QStringLiteral("&amp;"))
-        .replace(u'<', QStringLiteral("&lt;"))
-        .replace(u'>', QStringLiteral("&gt;"));
-}
-
-// A Word document as Word writes one: paragraph and run properties, and runs of a few words
-// each, as spell checking and editing leave them.
+// A Word document as Word writes one, a run every 8 words.
 QByteArray DocxOf(const QString& text) {
-    QString xml = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<w:document "
-        "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>");
-    const QString run = QStringLiteral(
-        "<w:r w:rsidRPr=\"00A1B2C3\"><w:rPr><w:rFonts w:ascii=\"Times New Roman\" "
-        "w:hAnsi=\"Times New Roman\"/><w:sz w:val=\"24\"/><w:lang w:val=\"ru-RU\"/></w:rPr>"
-        "<w:t xml:space=\"preserve\">%1</w:t></w:r>");
-    for (QStringView paragraph : QStringView(text).split(u"\r\n")) {
-        xml +=
-            u"<w:p w:rsidR=\"00D4E5F6\"><w:pPr><w:spacing w:after=\"120\"/><w:jc "
-            u"w:val=\"both\"/></w:pPr>";
-        qsizetype start = 0;
-        int words = 0;
-        for (qsizetype i = 0; i <= paragraph.size(); ++i) {
-            if (i < paragraph.size() && (paragraph[i] != u' ' || ++words % 8 != 0))
-                continue;
-            xml += run.arg(Escaped(paragraph.sliced(start, i - start)));
-            start = i;
-        }
-        xml += u"</w:p>";
-    }
-    xml += u"<w:sectPr/></w:body></w:document>";
+    const QByteArray xml = morv::bench::WordDocumentXml(text, 8);
     const QByteArray types =
         "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/"
         "content-types\"><Override PartName=\"/word/document.xml\" ContentType=\"application/"
@@ -68,9 +40,8 @@ QByteArray DocxOf(const QString& text) {
         "2006/relationships\"><Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/"
         "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
         "</Relationships>";
-    return morv::MakeZip({{"[Content_Types].xml", types},
-                          {"_rels/.rels", rels},
-                          {"word/document.xml", xml.toUtf8()}});
+    return morv::MakeZip(
+        {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", xml}});
 }
 
 QString FileOf(const char* name, const QByteArray& bytes) {

@@ -7,7 +7,13 @@
 //   BM_PageDownAfterRun   Page Down in the one-line text with a run's marks highlighted,
 //                         against Page Down with none (target: at most 1.5 times);
 //   BM_EscapeDuringRun    from Escape to a window back at rest, during a run over 200 MB
-//                         (target: at most 100 ms), pressed at several points of the run.
+//                         (target: at most 100 ms), pressed at several points of the run;
+//   BM_IdleCaretOneLine   the share of a core a window at rest takes with the caret blinking
+//                         in 10 MB without a line break, against the same text with its
+//                         paragraphs (target: under 5 %);
+//   BM_SetOneParagraph    setting 10 MB without a line break into the source pane, with its
+//                         first paint, against the same text with its paragraphs (target: at
+//                         most 2 times).
 // A paragraph without blanks takes the pane quadratic time to lay out, whoever highlights it:
 // the one-line texts are words and blanks, except the « line the ratio is about.
 //
@@ -23,12 +29,15 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
+
+#include <sys/resource.h>
 
 #include "bench/transcript.h"
 #include "ui/finding_navigator.h"
@@ -165,6 +174,78 @@ void BM_PageDownAfterRun(benchmark::State& state) {
     state.counters["marks"] = marks;
 }
 
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The per cent of a core the window takes while it sits for `ms` with the caret in the middle
+// of the source pane's text.
+double IdlePercent(morv::TForm1& w, int ms) {
+    w.activateWindow();
+    w.Memo1->setFocus();
+    QTextCursor caret = w.Memo1->textCursor();
+    caret.setPosition(w.Memo1->document()->characterCount() / 2);
+    w.Memo1->setTextCursor(caret);
+    w.Memo1->ensureCursorVisible();
+    QApplication::processEvents();
+    QEventLoop settle;  // the repaint after the scroll
+    QTimer::singleShot(200, &settle, &QEventLoop::quit);
+    settle.exec();
+    const double cpu = CpuSeconds();
+    const auto start = Clock::now();
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return (CpuSeconds() - cpu) * 100 / (MillisecondsSince(start) / 1000);
+}
+
+void BM_IdleCaretOneLine(benchmark::State& state) {
+    const std::u16string text = morv::bench::GenerateTranscript(kTenMegabytes);
+    auto oneLine = WindowWith(WithoutLineBreaks(text));
+    auto paragraphs = WindowWith(text);
+    double oneLinePercent = 0, paragraphsPercent = 0;
+    for (auto _ : state) {
+        const double hard = IdlePercent(*oneLine, 3000);
+        const double easy = IdlePercent(*paragraphs, 3000);
+        oneLinePercent += hard;
+        paragraphsPercent += easy;
+        state.SetIterationTime(hard / 100);  // seconds of CPU per second at rest
+    }
+    const double n = double(state.iterations());
+    state.counters["one_line_percent"] = oneLinePercent / n;
+    state.counters["paragraphs_percent"] = paragraphsPercent / n;
+}
+
+void BM_SetOneParagraph(benchmark::State& state) {
+    const std::u16string text = morv::bench::GenerateTranscript(kTenMegabytes);
+    const QString oneLine = QString::fromStdU16String(WithoutLineBreaks(text));
+    const QString paragraphs = QString::fromStdU16String(text);
+    auto w = WindowWith(u"");
+    auto setMs = [&](const QString& into) {
+        w->Memo1->clear();
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        w->Memo1->setPlainText(into);
+        QApplication::processEvents();  // the first paint
+        return MillisecondsSince(start);
+    };
+    double oneLineMs = 0, paragraphsMs = 0;
+    for (auto _ : state) {
+        const double hard = setMs(oneLine);
+        const double easy = setMs(paragraphs);
+        oneLineMs += hard;
+        paragraphsMs += easy;
+        state.SetIterationTime(hard / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["one_line_ms"] = oneLineMs / n;
+    state.counters["paragraphs_ms"] = paragraphsMs / n;
+    state.counters["ratio"] = oneLineMs / paragraphsMs;
+}
+
 // A helper thread presses Escape at a given share of a whole run's time; the time counted runs
 // from that key to the click's return, after which the window is idle.
 void BM_EscapeDuringRun(benchmark::State& state) {
@@ -215,3 +296,5 @@ BENCHMARK(BM_ClickOneLine)->Unit(benchmark::kMillisecond)->Iterations(10)->UseMa
 BENCHMARK(BM_GuillemetsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_PageDownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_EscapeDuringRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_IdleCaretOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SetOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -15,9 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <random>
 #include <string>
 
+#include "bench/transcript.h"
 #include "checks/check_run.h"
 #include "ui/finding_navigator.h"
 #include "ui/memo_pane.h"
@@ -28,45 +28,6 @@ namespace {
 
 constexpr std::size_t kUnits = 5 * 1024 * 1024;  // 10 MB of UTF-16
 
-// A transcript dense in findings: one word in five in marks, two in five of those left open,
-// a speaker repeated now and then.
-std::u16string DenseTranscript(std::size_t units) {
-    static const char16_t* const kWords[] = {u"вот", u"значит", u"мы",  u"тогда", u"работали",
-                                             u"на",  u"заводе", u"это", u"было",  u"интересно"};
-    static const char16_t* const kOpen[] = {u"«", u"“", u"(", u"["};
-    static const char16_t* const kClose[] = {u"»", u"”", u")", u"]"};
-    std::mt19937 random(7);
-    auto percent = [&] { return std::uniform_int_distribution<int>(0, 99)(random); };
-    std::u16string text;
-    text.reserve(units + 256);
-    bool interviewer = true;
-    while (text.size() < units) {
-        if (!text.empty()) {
-            text += u"\r\n";
-        }
-        if (percent() >= 10) {
-            interviewer = !interviewer;
-        }
-        text += interviewer ? u"Инт – " : u"Респ – ";
-        for (int w = 0; w < 30; ++w) {
-            const char16_t* word = kWords[std::size_t(percent()) % std::size(kWords)];
-            if (percent() < 20) {
-                const std::size_t pair = std::size_t(percent()) % 4;
-                text += kOpen[pair];
-                text += word;
-                if (percent() >= 40) {
-                    text += kClose[pair];
-                }
-            } else {
-                text += word;
-            }
-            text += u' ';
-        }
-    }
-    text.resize(units);
-    return text;
-}
-
 morv::TForm1& Window() {
     static morv::TForm1* window = [] {
         auto* w = new morv::TForm1;
@@ -75,7 +36,7 @@ morv::TForm1& Window() {
             qFatal("the window never appeared");
         }
         w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
-        const std::u16string text = DenseTranscript(kUnits);
+        const std::u16string text = morv::bench::DenseTranscript(kUnits);
         w->Memo1->setPlainText(QString::fromStdU16String(text));
         for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany, w->ChBProvResp}) {
             box->setChecked(true);

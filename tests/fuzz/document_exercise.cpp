@@ -1,6 +1,7 @@
 #include "tests/fuzz/document_exercise.h"
 
 #include "documents/body_text.h"
+#include "documents/docx_body.h"
 #include "documents/html_paragraphs.h"
 #include "documents/odt_writer.h"
 #include "documents/outside_body.h"
@@ -63,6 +64,12 @@ std::string ExerciseDocumentBytes(const QByteArray& bytes) {
         case 1:
         case 2: {
             const BodyText body = bytes[0] % 3 == 1 ? ReadDocxBody(input) : ReadOdtBody(input);
+            if (bytes[0] % 3 == 1) {
+                const BodyText thorough = ReadDocxBodyWithStreamReader(input);
+                if (body.status != thorough.status || body.text != thorough.text ||
+                    body.line != thorough.line || body.column != thorough.column)
+                    return "the fast and the thorough .docx readings differ";
+            }
             if (body.status != BodyTextStatus::kRead)
                 return {};
             text = body.text;

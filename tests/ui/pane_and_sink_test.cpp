@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include "tests/ui/ui_test_registry.h"
 #include "ui/memo_pane.h"
@@ -49,6 +51,43 @@ private slots:
         QTest::keyClick(&pane, Qt::Key_Enter, Qt::KeypadModifier);
         QTest::keyClicks(&pane, "d");
         QCOMPARE(pane.PaneText(), u"ab\r\nc\r\nd"_s);
+    }
+
+    // However a long paragraph comes in (set, pasted, typed on, split in two), its layout is
+    // kept between paints; a short one's is not. The text stays as it was put in.
+    void LongParagraphsKeepTheirLayout() {
+        const QString longLine = u"слово "_s.repeated(MemoPane::kLongParagraph / 3 + 1);  // twice
+        MemoPane pane;
+        pane.resize(300, 200);
+        pane.show();
+        auto cached = [&](int blockNumber) {
+            const QTextBlock block = pane.document()->findBlockByNumber(blockNumber);
+            return block.layout() != nullptr && block.layout()->cacheEnabled();
+        };
+
+        pane.setPlainText(u"short\r\n"_s + longLine);
+        QVERIFY(!cached(0));
+        QVERIFY(cached(1));
+
+        QTextCursor cursor(pane.document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(u"\r\n"_s + longLine + u"\r\nshort"_s);
+        QVERIFY(cached(2));
+        QVERIFY(!cached(3));
+
+        cursor.setPosition(2);
+        cursor.insertText(longLine);  // the first paragraph grows long
+        QVERIFY(cached(0));
+
+        pane.setTextCursor(cursor);
+        cursor.setPosition(pane.document()->findBlockByNumber(2).position() + longLine.size() / 2);
+        pane.setTextCursor(cursor);
+        QTest::keyClick(&pane, Qt::Key_Return);  // both halves stay long
+        QVERIFY(cached(2));
+        QVERIFY(cached(3));
+        QCOMPARE(pane.PaneText(), u"sh"_s + longLine + u"ort\r\n"_s + longLine + u"\r\n"_s +
+                                      longLine.left(longLine.size() / 2) + u"\r\n"_s +
+                                      longLine.mid(longLine.size() / 2) + u"\r\nshort"_s);
     }
 
     // Each line ends with a line break; a notice sees exactly the lines written before it.
