@@ -124,9 +124,11 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
         options.format = OutputFormat::Report;
     } else if (format == u"json") {
         options.format = OutputFormat::Json;
+    } else if (format == u"sarif") {
+        options.format = OutputFormat::Sarif;
     } else {
         throw Refusal{
-            QStringLiteral("--format: можно gnu, report или json, а не «%1».").arg(format)};
+            QStringLiteral("--format: можно gnu, report, json или sarif, а не «%1».").arg(format)};
     }
     options.jobs = std::max(1, QThread::idealThreadCount());
     if (parser.isSet(QStringLiteral("jobs")))

@@ -1,6 +1,9 @@
 #include "cli/checked_text.h"
 
+#include <algorithm>
+
 #include "checks/check_sink.h"
+#include "cli/display_columns.h"
 
 namespace morv::cli {
 namespace {
@@ -72,14 +75,30 @@ CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options) 
     RecordingSink sink(paneText, record);
     RunChecks(inputs, sink);
 
-    std::vector<std::size_t> positions;
+    std::vector<std::size_t> offsets, positions;
+    offsets.reserve(record.Findings.size());
     positions.reserve(record.Findings.size());
-    for (const Finding& finding : record.Findings)
+    for (const Finding& finding : record.Findings) {
+        offsets.push_back(finding.Offset);
         positions.push_back(finding.Offset + 1);
+    }
     const std::vector<LineColumn> places = LinesAndColumns(paneText, positions);
-    for (std::size_t i = 0; i < places.size(); ++i)
+    const std::vector<std::size_t> columns = DisplayColumns(paneText, offsets);
+    for (std::size_t i = 0; i < places.size(); ++i) {
         record.Findings[i].Place = places[i];
+        record.Findings[i].DisplayColumn = columns[i];
+    }
     return record;
+}
+
+std::vector<const Finding*> InTextOrder(const CheckedText& checked) {
+    std::vector<const Finding*> ordered;
+    ordered.reserve(checked.Findings.size());
+    for (const Finding& finding : checked.Findings)
+        ordered.push_back(&finding);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Finding* a, const Finding* b) { return a->Offset < b->Offset; });
+    return ordered;
 }
 
 }  // namespace morv::cli

@@ -5,7 +5,10 @@
 // Files are read and checked in parallel and printed in the order given. Exit status: 0 when
 // nothing was found, 1 when something was, 2 when a file could not be read or an option was
 // bad (a bad file is reported on standard error, and the other files are still checked).
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
@@ -16,6 +19,8 @@
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
+#include "cli/progress_line.h"
+#include "cli/sarif_format.h"
 #include "cli/transcript_input.h"
 
 namespace morv::cli {
@@ -26,6 +31,7 @@ enum ExitStatus { kNothingFound = 0, kFound = 1, kTrouble = 2 };
 struct FileOutput {
     QByteArray out;  // for standard output
     QByteArray err;  // for standard error
+    QString error;   // the reason the file could not be read, if it could not
     int status = kNothingFound;
 };
 
@@ -39,6 +45,7 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
     const TranscriptInput input = ReadInput(name);
     if (!input.text) {
         output.status = kTrouble;
+        output.error = input.error;
         output.err =
             (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + input.error + u'\n')
                 .toUtf8();
@@ -66,30 +73,59 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
         case OutputFormat::Json:
             output.out = QJsonDocument(JsonFormat(name, checked)).toJson(QJsonDocument::Compact);
             break;
+        case OutputFormat::Sarif:
+            output.out = SarifResults(name, checked);
+            break;
     }
     return output;
 }
 
 int Run(const CheckOptions& options) {
     const bool json = options.format == OutputFormat::Json && !options.quiet;
+    const bool sarif = options.format == OutputFormat::Sarif && !options.quiet;
     if (json)
         Write(stdout, "{\"files\":[");
+    if (sarif)
+        Write(stdout, SarifHead(QDir::currentPath()));
+    ProgressLine progress(options.files, !options.quiet);
+    // The progress line shares the terminal with standard output only when both go there.
+    const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
     int status = kNothingFound;
+    bool resultsWritten = false;  // SARIF: whether a comma must come before the next results
+    QList<SarifFileError> unread;
     RunInOrder(
         std::size_t(options.files.size()), options.jobs,
-        [&](std::size_t i) { return CheckOne(options.files[qsizetype(i)], options); },
+        [&](std::size_t i) {
+            FileOutput output = CheckOne(options.files[qsizetype(i)], options);
+            progress.FileDone(i);
+            return output;
+        },
         [&](std::size_t i, FileOutput&& output) {
+            if (outputOnTerminal || !output.err.isEmpty())
+                progress.Erase();
             if (json && i > 0)
                 Write(stdout, ",");
+            if (sarif && resultsWritten && !output.out.isEmpty())
+                Write(stdout, ",");
+            resultsWritten = resultsWritten || !output.out.isEmpty();
             Write(stdout, output.out);
             if (!output.err.isEmpty()) {
                 std::fflush(stdout);  // the message stands where the file's output would
                 Write(stderr, output.err);
             }
+            if (!output.error.isEmpty())
+                unread.append({options.files[qsizetype(i)], output.error});
             status = std::max(status, output.status);
-        });
+            if (outputOnTerminal)
+                std::fflush(stdout);
+            progress.Update();
+        },
+        [&] { progress.Update(); }, std::chrono::milliseconds(100));
+    progress.Erase();
     if (json)
         Write(stdout, "]}\n");
+    if (sarif)
+        Write(stdout, SarifTail(status, unread));
     return status;
 }
 

@@ -53,6 +53,9 @@ protected:
         Write("marks.txt", u"x «a» y «b\n(c\n");  // lone LF line breaks, as many editors save
         Write("pair.txt", u"x1 x2\r\nx3");
         Write("clean.txt", u"«a» (b)");
+        // A tab, Cyrillic, wide characters (one outside the BMP), a stress mark; the ( comes
+        // first in the text and last in the report.
+        Write("places.txt", u"(Инт:\tА вы «помните?\n中文\t\U00020000е\u0301«x\n");
         Write("none.ini",
               u"[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=0\nChBProvResp=0\n[Symb]\nValue=10\n");
     }
@@ -119,6 +122,17 @@ TEST_F(MorvCheck, EachFormatForATableOfOptionsAndFiles) {
          u"-:1:2: warning: лишняя закрывающая b: \"xb\"\n"
          u"-:2:1: warning: лишняя закрывающая b: \"↵\"\n"
          u"-: note: a - 0; b - 3\n"},
+        {"gnu: in the order of the text, columns as a terminal shows them",
+         {"--checks=guillemets,parentheses", "--excerpt=4", "places.txt"},
+         1,
+         u"places.txt:1:1: warning: лишняя открывающая (: \"(Инт\"\n"
+         u"places.txt:1:14: warning: лишняя открывающая «: \"«пом\"\n"
+         u"places.txt:2:12: warning: лишняя открывающая «: \"«x↵\"\n"
+         u"places.txt: note: « - 2; » - 0( - 1; ) - 0\n"},
+        {"report: in the report's own order",
+         {"--checks=guillemets,parentheses", "--excerpt=4", "--format=report", "places.txt"},
+         1,
+         u"ОТКРЫВАЮЩИЕСЯ «:\n«пом\n«x\n\nОТКРЫВАЮЩИЕСЯ (:\n(Инт\n\n« - 2; » - 0( - 1; ) - 0\n"},
         {"balanced file: only the counts",
          {"--checks=guillemets,parentheses", "clean.txt"},
          0,
@@ -173,12 +187,14 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
                                                        {"offset", 8},
                                                        {"line", 1},
                                                        {"column", 9},
+                                                       {"display-column", 9},
                                                        {"excerpt", "«b\r\n(c\r\n"}}));
     EXPECT_EQ(markFindings[1].toObject(), (QJsonObject{{"kind", "surplus-opening"},
                                                        {"mark", "("},
                                                        {"offset", 12},
                                                        {"line", 2},
                                                        {"column", 1},
+                                                       {"display-column", 1},
                                                        {"excerpt", "(c\r\n"}}));
     EXPECT_EQ(marks.value("status").toString(), "« - 2; » - 1( - 1; ) - 0");
     EXPECT_EQ(marks.value("notices").toArray(), QJsonArray());
@@ -190,11 +206,58 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
                                                           {"offset", 45},
                                                           {"line", 4},
                                                           {"column", 6},
+                                                          {"display-column", 6},
                                                           {"excerpt", "– ещё\r\nИнт"},
                                                           {"speaker", "Респ"}}));
     EXPECT_EQ(files[1].toObject().value("notices").toArray(),
               (QJsonArray{"Количество равное «». Все правильно.",
                           "Количество равное (). Все правильно."}));
+}
+
+// The gnu column counts as GCC does: display columns from 1, tab stops every 8, East Asian wide
+// characters 2, combining marks 0. JSON keeps the code-point column beside it.
+TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
+    struct Case {
+        std::u16string text;
+        std::vector<std::string> places;  // LINE:COLUMN of every «, in order
+    };
+    const std::vector<Case> cases = {
+        {u"«", {"1:1"}},
+        {u"a\t«", {"1:9"}},
+        {u"abcdefg\t«", {"1:9"}},
+        {u"abcdefgh\t«", {"1:17"}},
+        {u"Инт:\tА вы «", {"1:14"}},
+        {u"中文«", {"1:5"}},
+        {u"\U00020000«", {"1:3"}},  // wide, outside the BMP
+        {u"\U0001D538«", {"1:2"}},  // narrow, outside the BMP
+        {u"уда\u0301р«", {"1:5"}},  // a stress mark takes no column
+        {u"\x01«", {"1:2"}},
+        {u"«\t«ab\t«", {"1:1", "1:9", "1:17"}},  // each measured on from the one before
+        {u"x\r\n\t«", {"2:9"}},
+        {u"x\u2028\t«", {"2:9"}},
+        {u"中\n\t«\r\r«中«", {"2:9", "4:1", "4:4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+        const Outcome outcome =
+            Check({"--checks=custom", "--pair=«", "-"}, QString::fromStdU16String(c.text).toUtf8());
+        std::vector<std::string> places;
+        for (const QString& line : outcome.out.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u':');
+            if (fields.size() > 3 && fields[3] == " warning")
+                places.push_back((fields[1] + u':' + fields[2]).toStdString());
+        }
+        EXPECT_EQ(places, c.places) << outcome.out.toStdString();
+    }
+
+    const Outcome json = Check({"--format=json", "--checks=guillemets", "places.txt"});
+    const QJsonArray findings =
+        QJsonDocument::fromJson(json.out.toUtf8()).object()["files"][0]["findings"].toArray();
+    ASSERT_EQ(findings.size(), 2);
+    // Offsets in UTF-16 units, the character outside the BMP two of them.
+    EXPECT_EQ(findings[1]["offset"].toInt(), 29);
+    EXPECT_EQ(findings[1]["column"].toInt(), 7);
+    EXPECT_EQ(findings[1]["display-column"].toInt(), 12);
 }
 
 TEST_F(MorvCheck, ABadFileIsReportedAndTheOthersStillChecked) {
