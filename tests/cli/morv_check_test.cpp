@@ -10,7 +10,9 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -258,6 +260,84 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
     EXPECT_EQ(findings[1]["offset"].toInt(), 29);
     EXPECT_EQ(findings[1]["column"].toInt(), 7);
     EXPECT_EQ(findings[1]["display-column"].toInt(), 12);
+}
+
+// SARIF places every finding where JSON does (code-point columns), under the rule of its kind,
+// in the order of the text; files that could not be read are the invocation's errors.
+TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
+    Write("пары и скобки.txt", u"x «a» y «b\n(c)) »\t“d\n");
+    const QStringList options = {"--checks=speakers,guillemets,quotes,parentheses", "--skip=2",
+                                 "--separator=–"};
+    const QStringList files = {"speakers.txt", "missing.txt", "пары и скобки.txt", "places.txt"};
+    const Outcome sarif = Check(options + QStringList{"--format=sarif"} + files);
+    const Outcome json = Check(options + QStringList{"--format=json"} + files);
+    EXPECT_EQ(sarif.status, 2);
+    EXPECT_EQ(sarif.err, json.err);
+
+    QJsonParseError error;
+    const QJsonObject log = QJsonDocument::fromJson(sarif.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(log["version"].toString(), "2.1.0");
+    ASSERT_EQ(log["runs"].toArray().size(), 1);
+    const QJsonObject run = log["runs"][0].toObject();
+    EXPECT_EQ(run["columnKind"].toString(), "unicodeCodePoints");
+    const QJsonArray rules = run["tool"]["driver"]["rules"].toArray();
+    QStringList ruleIds;
+    for (const QJsonValue& rule : rules) {
+        ruleIds << rule["id"].toString();
+        EXPECT_TRUE(rule["shortDescription"]["text"].toString().contains("говорящ") ||
+                    rule["shortDescription"]["text"].toString().contains("пары"));
+    }
+    EXPECT_EQ(ruleIds, (QStringList{"surplus-opening", "surplus-closing", "repeated-speaker"}));
+
+    // The JSON findings of every file, in the order of the text, are the SARIF results.
+    const QJsonArray results = run["results"].toArray();
+    qsizetype next = 0;
+    for (const QJsonValue& file : QJsonDocument::fromJson(json.out.toUtf8())["files"].toArray()) {
+        std::vector<QJsonObject> findings;
+        for (const QJsonValue& finding : file["findings"].toArray())
+            findings.push_back(finding.toObject());
+        std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+            return a["offset"].toInt() < b["offset"].toInt();
+        });
+        for (const QJsonObject& finding : findings) {
+            SCOPED_TRACE(file["file"].toString().toStdString() + " " +
+                         finding["excerpt"].toString().toStdString());
+            ASSERT_LT(next, results.size());
+            const QJsonObject result = results[next++].toObject();
+            EXPECT_EQ(result["ruleId"].toString(), finding["kind"].toString());
+            EXPECT_EQ(rules[result["ruleIndex"].toInt()]["id"].toString(),
+                      finding["kind"].toString());
+            EXPECT_EQ(result["level"].toString(), "warning");
+            EXPECT_TRUE(result["message"]["text"].toString().contains(finding["mark"].toString()));
+            const QJsonObject place = result["locations"][0]["physicalLocation"].toObject();
+            EXPECT_EQ(
+                QUrl::fromPercentEncoding(place["artifactLocation"]["uri"].toString().toLatin1()),
+                file["file"].toString());
+            EXPECT_EQ(place["artifactLocation"]["uriBaseId"].toString(), "%SRCROOT%");
+            const QJsonObject region = place["region"].toObject();
+            EXPECT_EQ(region["startLine"].toInt(), finding["line"].toInt());
+            EXPECT_EQ(region["endLine"].toInt(), finding["line"].toInt());
+            EXPECT_EQ(region["startColumn"].toInt(), finding["column"].toInt());
+            EXPECT_EQ(region["endColumn"].toInt(), finding["column"].toInt() + 1);
+            EXPECT_EQ(region["snippet"]["text"].toString(), finding["mark"].toString());
+        }
+    }
+    EXPECT_EQ(next, results.size());
+    EXPECT_EQ(next, 6);
+    EXPECT_EQ(run["originalUriBaseIds"]["%SRCROOT%"]["uri"].toString(),
+              QUrl::fromLocalFile(dir_.path() + "/").toString(QUrl::FullyEncoded));
+
+    const QJsonObject invocation = run["invocations"][0].toObject();
+    EXPECT_FALSE(invocation["executionSuccessful"].toBool(true));
+    EXPECT_EQ(invocation["exitCode"].toInt(), 2);
+    const QJsonArray notifications = invocation["toolExecutionNotifications"].toArray();
+    ASSERT_EQ(notifications.size(), 1);
+    EXPECT_EQ(notifications[0]["level"].toString(), "error");
+    EXPECT_TRUE(sarif.err.contains(notifications[0]["message"]["text"].toString()));
+    EXPECT_EQ(
+        notifications[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].toString(),
+        "missing.txt");
 }
 
 TEST_F(MorvCheck, ABadFileIsReportedAndTheOthersStillChecked) {
