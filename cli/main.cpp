@@ -118,7 +118,8 @@ int Run(const CheckOptions& options) {
             status = std::max(status, output.status);
             if (outputOnTerminal)
                 std::fflush(stdout);
-            progress.Update();
+            if (i + 1 < std::size_t(options.files.size()))
+                progress.Update();
         },
         [&] { progress.Update(); }, std::chrono::milliseconds(100));
     progress.Erase();

@@ -12,9 +12,20 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -338,6 +349,98 @@ TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
     EXPECT_EQ(
         notifications[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].toString(),
         "missing.txt");
+}
+
+// Bytes that came out of a descriptor until it ended, or until `enough` says so (then the rest
+// is left unread). Gives up after 60 s.
+template <typename Enough>
+std::string ReadUntil(int descriptor, Enough enough) {
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!enough(bytes) && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got <= 0)
+            break;  // the end (a terminal whose other side closed says EIO)
+        bytes.append(buffer, std::size_t(got));
+    }
+    return bytes;
+}
+
+// A batch that is still going after a second shows its progress on standard error when that is
+// a terminal, and erases it at the end; on a pipe nothing. Standard input, checked after a
+// 3 MB file, holds the batch up until the progress has been seen (or, on a pipe, for a second
+// and a half).
+TEST_F(MorvCheck, ProgressOnATerminalOnly) {
+    Write("big.txt", QStringLiteral("«a» ").repeated(500'000));  // 3,000,000 bytes of UTF-8
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        int errRead = -1, errWrite = -1;
+        if (terminal) {
+            ASSERT_EQ(openpty(&errRead, &errWrite, nullptr, nullptr, nullptr), 0);
+        } else {
+            int pipeEnds[2];
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            errRead = pipeEnds[0];
+            errWrite = pipeEnds[1];
+        }
+        int in[2], out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errWrite, STDERR_FILENO);
+        for (int unused : {in[0], in[1], out[0], out[1], errRead, errWrite})
+            posix_spawn_file_actions_addclose(&actions, unused);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.path().toLocal8Bit().constData());
+        const std::string program = kChecker.toStdString();
+        std::vector<std::string> words = {
+            program, "--settings=none.ini", "--checks=guillemets", "--jobs=1", "big.txt", "-"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        for (int childsEnd : {in[0], out[1], errWrite})
+            close(childsEnd);
+
+        const std::string shown = "Проверено 1 из 2 файлов, 3 из 3 МБ";
+        std::string err;
+        if (terminal) {
+            err = ReadUntil(errRead, [&](const std::string& bytes) {
+                return bytes.find(shown) != std::string::npos;
+            });
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        ASSERT_EQ(write(in[1], "«", 2), 2);
+        close(in[1]);
+        const std::string output = ReadUntil(out[0], [](const std::string&) { return false; });
+        err += ReadUntil(errRead, [](const std::string&) { return false; });
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(out[0]);
+        close(errRead);
+
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_EQ(output,
+                  "big.txt: note: « - 500000; » - 500000\n"
+                  "-:1:1: warning: лишняя открывающая «: \"«\"\n-: note: « - 1; » - 0\n");
+        if (terminal) {
+            // Drawn over itself, and at the end the line is cleared.
+            EXPECT_TRUE(err.starts_with("\r\033[KПроверено ")) << err;
+            EXPECT_TRUE(err.ends_with("\r\033[K" + shown + "\r\033[K")) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST_F(MorvCheck, ABadFileIsReportedAndTheOthersStillChecked) {
