@@ -2,7 +2,7 @@
 # installs the missing ones (as root) or says exactly what to run (as anyone else).
 
 MORV_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev fonts-dejavu-core
-                     libzip-dev libuchardet-dev qt6-translations-l10n)
+                     libzip-dev libuchardet-dev qt6-translations-l10n libhwy-dev)
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream
                     xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file
