@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "checks/check_sink.h"
-#include "cli/display_columns.h"
+#include "cli/text_places.h"
 
 namespace morv::cli {
 namespace {
@@ -75,18 +75,14 @@ CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options) 
     RecordingSink sink(paneText, record);
     RunChecks(inputs, sink);
 
-    std::vector<std::size_t> offsets, positions;
+    std::vector<std::size_t> offsets;
     offsets.reserve(record.Findings.size());
-    positions.reserve(record.Findings.size());
-    for (const Finding& finding : record.Findings) {
+    for (const Finding& finding : record.Findings)
         offsets.push_back(finding.Offset);
-        positions.push_back(finding.Offset + 1);
-    }
-    const std::vector<LineColumn> places = LinesAndColumns(paneText, positions);
-    const std::vector<std::size_t> columns = DisplayColumns(paneText, offsets);
+    const std::vector<TextPlace> places = PlacesOf(paneText, offsets);
     for (std::size_t i = 0; i < places.size(); ++i) {
-        record.Findings[i].Place = places[i];
-        record.Findings[i].DisplayColumn = columns[i];
+        record.Findings[i].Place = {places[i].Line, places[i].Column};
+        record.Findings[i].DisplayColumn = places[i].DisplayColumn;
     }
     return record;
 }

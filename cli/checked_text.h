@@ -20,7 +20,7 @@ struct Finding {
     char16_t Mark;              // the reported unit: the opening or closing mark, or the separator
     std::size_t Offset;         // 0-based, in UTF-16 units of the checked (pane) text
     LineColumn Place;           // as the window shows the text, both from 1
-    std::size_t DisplayColumn;  // as a terminal shows Place's line: see display_columns.h
+    std::size_t DisplayColumn;  // as a terminal shows Place's line: see text_places.h
     std::size_t ReportLine;     // index into CheckedText::ReportLines
     std::u16string Speaker;     // RepeatedSpeaker: what stands before the separator on its line
 };

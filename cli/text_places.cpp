@@ -1,4 +1,4 @@
-#include "cli/display_columns.h"
+#include "cli/text_places.h"
 
 #include <locale.h>
 #include <wchar.h>
@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "checks/line_column.h"
+#include "cli/line_ends.h"
 
 namespace morv::cli {
 namespace {
@@ -64,13 +65,18 @@ std::size_t Anchor(std::u16string_view text, std::size_t offset) {
     return at;
 }
 
-// The 0-based display column after text[from, to), starting at `column`; no line break inside.
-std::size_t Advance(std::u16string_view text, std::size_t from, std::size_t to,
-                    std::size_t column) {
+// How far text[from, to) reaches on its line; no line break inside, no pair split at `to`.
+struct Reach {
+    std::size_t characters = 0;  // code points
+    std::size_t display = 0;     // display column, from 0
+};
+
+Reach Advance(std::u16string_view text, std::size_t from, std::size_t to, Reach reach) {
     for (std::size_t i = from; i < to; ++i) {
         const char16_t unit = text[i];
+        ++reach.characters;
         if (unit == u'\t') {
-            column = (column / kTabStop + 1) * kTabStop;
+            reach.display = (reach.display / kTabStop + 1) * kTabStop;
             continue;
         }
         char32_t c = unit;
@@ -78,15 +84,14 @@ std::size_t Advance(std::u16string_view text, std::size_t from, std::size_t to,
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         }
-        column += std::size_t(Width(c));
+        reach.display += std::size_t(Width(c));
     }
-    return column;
+    return reach;
 }
 
 }  // namespace
 
-std::vector<std::size_t> DisplayColumns(std::u16string_view text,
-                                        std::span<const std::size_t> offsets) {
+std::vector<TextPlace> PlacesOf(std::u16string_view text, std::span<const std::size_t> offsets) {
     std::vector<std::size_t> order(offsets.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if (!std::is_sorted(offsets.begin(), offsets.end())) {
@@ -94,26 +99,23 @@ std::vector<std::size_t> DisplayColumns(std::u16string_view text,
                          [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
     }
     Utf8Widths widths;
-    std::vector<std::size_t> columns(offsets.size());
-    bool placedBefore = false;
-    std::size_t previous = 0;        // the anchor placed last
-    std::size_t previousColumn = 0;  // its display column, from 0
+    std::vector<TextPlace> places(offsets.size());
+    std::size_t previous = 0;  // the anchor placed last, or 0
+    std::size_t line = 1;      // the line of `previous`
+    Reach reach;               // from the start of that line to `previous`
     for (std::size_t k : order) {
         const std::size_t at = Anchor(text, offsets[k]);
+        line += CountLineEnds(text, previous, at);
         // Back to the start of the line, or to the previous anchor if it stands on this line.
-        const std::size_t floor = placedBefore ? previous : 0;
         std::size_t lineStart = at;
-        while (lineStart > floor && !IsLineBreakUnit(text[lineStart - 1]))
+        while (lineStart > previous && !IsLineBreakUnit(text[lineStart - 1]))
             --lineStart;
-        const bool sameLine = placedBefore && lineStart == previous;
-        const std::size_t column = sameLine ? Advance(text, previous, at, previousColumn)
-                                            : Advance(text, lineStart, at, 0);
-        columns[k] = column + 1;
-        placedBefore = true;
+        reach = lineStart == previous ? Advance(text, previous, at, reach)
+                                      : Advance(text, lineStart, at, Reach{});
+        places[k] = {line, reach.characters + 1, reach.display + 1};
         previous = at;
-        previousColumn = column;
     }
-    return columns;
+    return places;
 }
 
 }  // namespace morv::cli
