@@ -16,6 +16,7 @@
 #include "checks/pane_text.h"
 #include "cli/check_options.h"
 #include "cli/checked_text.h"
+#include "cli/line_ends.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
@@ -54,9 +55,14 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
         return output;
     }
     const QString& text = *input.text;
+    const std::u16string_view read(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   std::size_t(text.size()));
     std::u16string storage;
-    const std::u16string_view paneText = AsPaneText(
-        {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}, storage);
+    std::u16string_view paneText = read;
+    if (!HasPaneBreaksOnly(read)) {
+        storage = WithPaneBreaks(read);
+        paneText = storage;
+    }
     const CheckedText checked = CheckText(paneText, options.checks);
     output.status = checked.Findings.empty() ? kNothingFound : kFound;
     if (options.quiet)

@@ -101,8 +101,9 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             const Utf8Run run = DecodeUtf8ShortRun(p + i, n - i, out + o);
             i += run.bytes;
             o += run.units;
-            // The block it stopped at goes one character at a time.
-            vectorAgain = i + kUtf8VectorBlock;
+            // It stopped at a character it leaves to this loop (tried again right after it), or
+            // at a block it refused (decoded here one character at a time).
+            vectorAgain = run.bytes > 0 ? i + 1 : i + kUtf8VectorBlock;
             if (i >= n)
                 break;
         }

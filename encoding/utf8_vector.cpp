@@ -7,6 +7,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
+
 HWY_BEFORE_NAMESPACE();
 namespace morv {
 namespace HWY_NAMESPACE {
@@ -43,19 +45,23 @@ Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* o
             break;  // a continuation byte without its lead
         const auto here = hn::LoadU(d8, p);
         const auto next = hn::LoadU(d8, p + 1);
-        if (!hn::AllFalse(d8, hn::Eq(hn::And(here, topThreeBits), topThreeBits)) ||
-            !hn::AllFalse(d8, hn::Eq(hn::And(here, notLowBit), overlongLead))) {
-            break;  // three- or four-byte characters, or bytes UTF-8 never holds
-        }
+        // Three- and four-byte characters and bytes UTF-8 never holds end the run: the block is
+        // decoded up to the first of them.
+        const auto other = hn::Or(hn::Eq(hn::And(here, topThreeBits), topThreeBits),
+                                  hn::Eq(hn::And(here, notLowBit), overlongLead));
+        const intptr_t firstOther = hn::FindFirstTrue(d8, other);
+        if (firstOther == 0)
+            break;
+        const std::size_t usable = firstOther < 0 ? lanes : std::size_t(firstOther);
         // Every lead (0xC2-0xDF) is followed by a continuation byte, and every continuation
         // byte but one in the first lane (excluded above) follows a lead.
         const auto lead = hn::VecFromMask(d8, hn::Eq(hn::And(here, topTwoBits), topTwoBits));
         const auto nextIsContinuation =
             hn::VecFromMask(d8, hn::Eq(hn::And(next, topTwoBits), continuationBits));
-        if (!hn::AllTrue(d8, hn::Eq(lead, nextIsContinuation)))
+        if (!hn::AllFalse(d8, hn::AndNot(hn::Eq(lead, nextIsContinuation), hn::FirstN(d8, usable))))
             break;
         // A lead in the last lane is left to the next block.
-        const bool splitAtEnd = p[lanes - 1] >= 0xC0;
+        const std::size_t taken = usable == lanes && p[lanes - 1] >= 0xC0 ? lanes - 1 : usable;
 
         const auto decodeHalf = [&](auto here8, auto next8, std::size_t keepLanes) {
             const auto unit = hn::PromoteTo(d16, here8);
@@ -68,10 +74,14 @@ Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* o
             const auto keep = hn::And(hn::Or(isAscii, isLead), hn::FirstN(d16, keepLanes));
             produced += hn::CompressStore(value, keep, d16, out16 + produced);
         };
-        decodeHalf(hn::LowerHalf(half8, here), hn::LowerHalf(half8, next), halfLanes);
-        decodeHalf(hn::UpperHalf(half8, here), hn::UpperHalf(half8, next),
-                   splitAtEnd ? halfLanes - 1 : halfLanes);
-        in += splitAtEnd ? lanes - 1 : lanes;
+        const std::size_t lowerTaken = std::min(taken, halfLanes);
+        decodeHalf(hn::LowerHalf(half8, here), hn::LowerHalf(half8, next), lowerTaken);
+        if (taken > lowerTaken) {
+            decodeHalf(hn::UpperHalf(half8, here), hn::UpperHalf(half8, next), taken - lowerTaken);
+        }
+        in += taken;
+        if (usable < lanes)
+            break;
     }
     return {in, produced};
 #endif

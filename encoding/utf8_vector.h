@@ -16,11 +16,11 @@ struct Utf8Run {
     std::size_t units;  // UTF-16 units written
 };
 
-// Decodes the longest prefix of bytes[0, size) that is made of whole vector-sized blocks of
-// well-formed one- and two-byte UTF-8 and starts at a character boundary, into `out`. Stops
-// (possibly at once) before a block holding anything else, or too near the end; the caller
-// decodes what follows in its own way. May write scratch units past the last one it reports,
-// never beyond out[size - 1].
+// Decodes a prefix of bytes[0, size) made of well-formed one- and two-byte UTF-8 that starts at
+// a character boundary, into `out`: block by block, up to the first three- or four-byte
+// character (or byte UTF-8 never holds), a block it cannot vouch for, or the last block's
+// worth of bytes. Stops possibly at once; the caller decodes what follows in its own way. May
+// write scratch units past the last one it reports, never beyond out[size - 1].
 Utf8Run DecodeUtf8ShortRun(const unsigned char* bytes, std::size_t size, char16_t* out);
 
 }  // namespace morv

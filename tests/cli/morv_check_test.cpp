@@ -273,6 +273,29 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
     EXPECT_EQ(findings[1]["display-column"].toInt(), 12);
 }
 
+// Every paragraph break, wherever it stands in a long text, is checked as the pane gives it: as
+// CR LF, so the mark after it is two units further on (a U+2028 stays one unit).
+TEST_F(MorvCheck, ParagraphBreaksAnywhereBecomeCrLf) {
+    const std::vector<std::pair<std::u16string, int>> breaks = {
+        {u"\n", 2}, {u"\r", 2}, {u"\r\n", 2}, {u"\u2029", 2}, {u"\uFDD0", 2}, {u"\u2028", 1}};
+    for (const auto& [lineBreak, units] : breaks) {
+        for (std::size_t at : {0, 1, 7, 31, 32, 33, 63, 64, 65, 100, 200}) {
+            const std::u16string text =
+                std::u16string(at, u'ж') + lineBreak + u"«" + std::u16string(150, u'а');
+            SCOPED_TRACE(testing::Message()
+                         << "break " << int(lineBreak.back()) << " after " << at);
+            const Outcome outcome = Check({"--format=json", "--checks=guillemets", "-"},
+                                          QString::fromStdU16String(text).toUtf8());
+            const QJsonObject finding = QJsonDocument::fromJson(outcome.out.toUtf8())
+                                            .object()["files"][0]["findings"][0]
+                                            .toObject();
+            EXPECT_EQ(finding["offset"].toInt(), int(at) + units);
+            EXPECT_EQ(finding["line"].toInt(), 2);
+            EXPECT_EQ(finding["column"].toInt(), 1);
+        }
+    }
+}
+
 // SARIF places every finding where JSON does (code-point columns), under the rule of its kind,
 // in the order of the text; files that could not be read are the invocation's errors.
 TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
