@@ -124,9 +124,11 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
         options.format = OutputFormat::Report;
     } else if (format == u"json") {
         options.format = OutputFormat::Json;
+    } else if (format == u"sarif") {
+        options.format = OutputFormat::Sarif;
     } else {
         throw Refusal{
-            QStringLiteral("--format: можно gnu, report или json, а не «%1».").arg(format)};
+            QStringLiteral("--format: можно gnu, report, json или sarif, а не «%1».").arg(format)};
     }
     options.jobs = std::max(1, QThread::idealThreadCount());
     if (parser.isSet(QStringLiteral("jobs")))
@@ -167,22 +169,28 @@ QString HelpText(int defaultJobs) {
                "Вывод:\n"
                "  --format ФОРМАТ    gnu (по умолчанию): «ФАЙЛ:СТРОКА:СТОЛБЕЦ: warning: "
                "...»,\n"
-               "                     как у компиляторов, и строка состояния как note;\n"
+               "                     как у компиляторов, по порядку текста, и строка\n"
+               "                     состояния как note;\n"
                "                     report: отчёт, строка состояния и сообщения, как в окне;\n"
-               "                     json: один документ JSON\n"
+               "                     json: один документ JSON;\n"
+               "                     sarif: журнал SARIF 2.1.0 для средств просмотра кода\n"
                "  --jobs N           сколько файлов проверять одновременно (по умолчанию %1)\n"
                "  --quiet            ничего не выводить, только код завершения\n"
                "  -h, --help         показать эту справку и выйти\n"
                "  -v, --version      показать версию и выйти\n"
                "\n"
-               "Строки считаются так, как их показывает окно (абзацы и переносы строки),\n"
-               "столбцы — в знаках, и те и другие с 1. Находки выводятся в порядке файлов.\n"
+               "Строки считаются так, как их показывает окно (абзацы и переносы строки), с 1.\n"
+               "Столбец в gnu — как у GCC: позиция на экране с 1, табуляция — до следующей\n"
+               "из позиций 9, 17, 25..., широкие знаки (китайские, японские) — по две; в json\n"
+               "и sarif — номер знака в строке. Если проверка идёт дольше секунды, а поток\n"
+               "ошибок — терминал, в нём видно, сколько файлов и мегабайт проверено.\n"
                "\n"
                "Код завершения: 0 — ничего не найдено, 1 — есть находки, 2 — ошибка (файл не\n"
                "прочитан, неверный параметр); остальные файлы при ошибке всё равно "
                "проверяются.\n"
                "\n"
                "Vim:   :setlocal makeprg=morv-check\\ % errorformat=%f:%l:%v:\\ %m | make\n"
+               "       vim --cmd 'set errorformat=%f:%l:%v:\\ %m' -q находки.txt\n"
                "Emacs: M-x compile RET morv-check расшифровка.txt RET\n")
         .arg(defaultJobs);
 }

@@ -13,7 +13,7 @@
 
 namespace morv::cli {
 
-enum class OutputFormat { Gnu, Report, Json };
+enum class OutputFormat { Gnu, Report, Json, Sarif };
 
 struct CheckOptions {
     CheckInputs checks;  // SourceText unused: each file brings its own

@@ -1,6 +1,9 @@
 #include "cli/checked_text.h"
 
+#include <algorithm>
+
 #include "checks/check_sink.h"
+#include "cli/text_places.h"
 
 namespace morv::cli {
 namespace {
@@ -72,14 +75,26 @@ CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options) 
     RecordingSink sink(paneText, record);
     RunChecks(inputs, sink);
 
-    std::vector<std::size_t> positions;
-    positions.reserve(record.Findings.size());
+    std::vector<std::size_t> offsets;
+    offsets.reserve(record.Findings.size());
     for (const Finding& finding : record.Findings)
-        positions.push_back(finding.Offset + 1);
-    const std::vector<LineColumn> places = LinesAndColumns(paneText, positions);
-    for (std::size_t i = 0; i < places.size(); ++i)
-        record.Findings[i].Place = places[i];
+        offsets.push_back(finding.Offset);
+    const std::vector<TextPlace> places = PlacesOf(paneText, offsets);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        record.Findings[i].Place = {places[i].Line, places[i].Column};
+        record.Findings[i].DisplayColumn = places[i].DisplayColumn;
+    }
     return record;
+}
+
+std::vector<const Finding*> InTextOrder(const CheckedText& checked) {
+    std::vector<const Finding*> ordered;
+    ordered.reserve(checked.Findings.size());
+    for (const Finding& finding : checked.Findings)
+        ordered.push_back(&finding);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const Finding* a, const Finding* b) { return a->Offset < b->Offset; });
+    return ordered;
 }
 
 }  // namespace morv::cli

@@ -17,11 +17,12 @@ enum class FindingKind { SurplusOpening, SurplusClosing, RepeatedSpeaker };
 
 struct Finding {
     FindingKind Kind;
-    char16_t Mark;           // the reported unit: the opening or closing mark, or the separator
-    std::size_t Offset;      // 0-based, in UTF-16 units of the checked (pane) text
-    LineColumn Place;        // as the window shows the text, both from 1
-    std::size_t ReportLine;  // index into CheckedText::ReportLines
-    std::u16string Speaker;  // RepeatedSpeaker: what stands before the separator on its line
+    char16_t Mark;              // the reported unit: the opening or closing mark, or the separator
+    std::size_t Offset;         // 0-based, in UTF-16 units of the checked (pane) text
+    LineColumn Place;           // as the window shows the text, both from 1
+    std::size_t DisplayColumn;  // as a terminal shows Place's line: see text_places.h
+    std::size_t ReportLine;     // index into CheckedText::ReportLines
+    std::u16string Speaker;     // RepeatedSpeaker: what stands before the separator on its line
 };
 
 struct PairCount {
@@ -42,5 +43,9 @@ struct CheckedText {
 // Runs the checks of `options` (its SourceText is ignored) over `paneText`, which must be in
 // pane form (paragraphs joined by CR LF: see checks/pane_text.h).
 CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options);
+
+// The findings in the order of the text, so that an editor's "next" always goes forward;
+// findings on one mark keep the report's order.
+std::vector<const Finding*> InTextOrder(const CheckedText& checked);
 
 }  // namespace morv::cli

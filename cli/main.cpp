@@ -5,7 +5,10 @@
 // Files are read and checked in parallel and printed in the order given. Exit status: 0 when
 // nothing was found, 1 when something was, 2 when a file could not be read or an option was
 // bad (a bad file is reported on standard error, and the other files are still checked).
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,9 +17,12 @@
 #include "checks/pane_text.h"
 #include "cli/check_options.h"
 #include "cli/checked_text.h"
+#include "cli/line_ends.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
+#include "cli/progress_line.h"
+#include "cli/sarif_format.h"
 #include "cli/transcript_input.h"
 #include "documents/outside_body.h"
 
@@ -28,6 +34,7 @@ enum ExitStatus { kNothingFound = 0, kFound = 1, kTrouble = 2 };
 struct FileOutput {
     QByteArray out;  // for standard output
     QByteArray err;  // for standard error
+    QString error;   // the reason the file could not be read, if it could not
     int status = kNothingFound;
 };
 
@@ -64,6 +71,7 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
     const TranscriptInput input = ReadInput(name);
     if (!input.text) {
         output.status = kTrouble;
+        output.error = input.error;
         output.err =
             (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + input.error + u'\n')
                 .toUtf8();
@@ -72,9 +80,14 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
         return output;
     }
     const QString& text = *input.text;
+    const std::u16string_view read(reinterpret_cast<const char16_t*>(text.utf16()),
+                                   std::size_t(text.size()));
     std::u16string storage;
-    const std::u16string_view paneText = AsPaneText(
-        {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}, storage);
+    std::u16string_view paneText = read;
+    if (!HasPaneBreaksOnly(read)) {
+        storage = WithPaneBreaks(read);
+        paneText = storage;
+    }
     const CheckedText checked = CheckText(paneText, options.checks);
     output.status = checked.Findings.empty() ? kNothingFound : kFound;
     if (options.quiet)
@@ -100,30 +113,60 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
             output.out = QJsonDocument(WithUncheckedPlaces(JsonFormat(name, checked), unchecked))
                              .toJson(QJsonDocument::Compact);
             break;
+        case OutputFormat::Sarif:
+            output.out = SarifResults(name, checked);
+            break;
     }
     return output;
 }
 
 int Run(const CheckOptions& options) {
     const bool json = options.format == OutputFormat::Json && !options.quiet;
+    const bool sarif = options.format == OutputFormat::Sarif && !options.quiet;
     if (json)
         Write(stdout, "{\"files\":[");
+    if (sarif)
+        Write(stdout, SarifHead(QDir::currentPath()));
+    ProgressLine progress(options.files, !options.quiet);
+    // The progress line shares the terminal with standard output only when both go there.
+    const bool outputOnTerminal = ::isatty(STDOUT_FILENO) == 1;
     int status = kNothingFound;
+    bool resultsWritten = false;  // SARIF: whether a comma must come before the next results
+    QList<SarifFileError> unread;
     RunInOrder(
         std::size_t(options.files.size()), options.jobs,
-        [&](std::size_t i) { return CheckOne(options.files[qsizetype(i)], options); },
+        [&](std::size_t i) {
+            FileOutput output = CheckOne(options.files[qsizetype(i)], options);
+            progress.FileDone(i);
+            return output;
+        },
         [&](std::size_t i, FileOutput&& output) {
+            if (outputOnTerminal || !output.err.isEmpty())
+                progress.Erase();
             if (json && i > 0)
                 Write(stdout, ",");
+            if (sarif && resultsWritten && !output.out.isEmpty())
+                Write(stdout, ",");
+            resultsWritten = resultsWritten || !output.out.isEmpty();
             Write(stdout, output.out);
             if (!output.err.isEmpty()) {
                 std::fflush(stdout);  // the message stands where the file's output would
                 Write(stderr, output.err);
             }
+            if (!output.error.isEmpty())
+                unread.append({options.files[qsizetype(i)], output.error});
             status = std::max(status, output.status);
-        });
+            if (outputOnTerminal)
+                std::fflush(stdout);
+            if (i + 1 < std::size_t(options.files.size()))
+                progress.Update();
+        },
+        [&] { progress.Update(); }, std::chrono::milliseconds(100));
+    progress.Erase();
     if (json)
         Write(stdout, "]}\n");
+    if (sarif)
+        Write(stdout, SarifTail(status, unread));
     return status;
 }
 

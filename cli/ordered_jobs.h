@@ -1,6 +1,7 @@
 // Work on many items at once, results taken in the items' order.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -13,9 +14,11 @@ namespace morv::cli {
 // Calls work(i) for every i in [0, count) on up to `jobs` threads, and take(i, result) on the
 // calling thread for i = 0, 1, 2, ... in turn, each as soon as its result is ready: the
 // output of item i never waits for items after it, nor comes before items before it.
-// `work` must not throw.
-template <typename Work, typename Take>
-void RunInOrder(std::size_t count, int jobs, Work work, Take take) {
+// `work` must not throw. While the calling thread waits for the next result, it calls
+// whileWaiting() every `period`.
+template <typename Work, typename Take, typename WhileWaiting>
+void RunInOrder(std::size_t count, int jobs, Work work, Take take, WhileWaiting whileWaiting,
+                std::chrono::milliseconds period) {
     using Result = decltype(work(std::size_t{}));
     std::vector<std::optional<Result>> results(count);
     std::mutex mutex;
@@ -50,12 +53,22 @@ void RunInOrder(std::size_t count, int jobs, Work work, Take take) {
         Result result;
         {
             std::unique_lock lock(mutex);
-            ready.wait(lock, [&] { return results[item].has_value(); });
+            while (!ready.wait_for(lock, period, [&] { return results[item].has_value(); })) {
+                lock.unlock();
+                whileWaiting();
+                lock.lock();
+            }
             result = std::move(*results[item]);
             results[item].reset();
         }
         take(item, std::move(result));
     }
+}
+
+template <typename Work, typename Take>
+void RunInOrder(std::size_t count, int jobs, Work work, Take take) {
+    RunInOrder(
+        count, jobs, work, take, [] {}, std::chrono::hours(1));
 }
 
 }  // namespace morv::cli

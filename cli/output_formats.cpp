@@ -2,8 +2,8 @@
 
 #include <QJsonArray>
 
-#include "checks/line_column.h"
 #include "checks/pane_text.h"
+#include "cli/finding_kinds.h"
 
 namespace morv::cli {
 namespace {
@@ -16,60 +16,14 @@ QString MarkText(char16_t mark) {
     return mark == u'\0' ? QString() : QString(QChar(mark));
 }
 
-// A text on one line of a message: every line break, CR LF counted once, shows as "↵".
-QString OnOneLine(std::u16string_view text) {
-    QString line;
-    line.reserve(qsizetype(text.size()));
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (!IsLineBreakUnit(c)) {
-            line.append(QChar(c));
-            continue;
-        }
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        line.append(u'\u21B5');
-    }
-    return line;
-}
-
-QString Message(const Finding& finding, const std::u16string& excerpt) {
-    const QString mark = OnOneLine(std::u16string_view(&finding.Mark, 1));
-    QString what;
-    switch (finding.Kind) {
-        case FindingKind::SurplusOpening:
-            what = QStringLiteral("лишняя открывающая %1").arg(mark);
-            break;
-        case FindingKind::SurplusClosing:
-            what = QStringLiteral("лишняя закрывающая %1").arg(mark);
-            break;
-        case FindingKind::RepeatedSpeaker:
-            what = QStringLiteral("повторяется говорящий \"%1\"").arg(OnOneLine(finding.Speaker));
-            break;
-    }
-    return what + QStringLiteral(": \"") + OnOneLine(excerpt) + u'"';
-}
-
-QString KindName(FindingKind kind) {
-    switch (kind) {
-        case FindingKind::SurplusOpening:
-            return QStringLiteral("surplus-opening");
-        case FindingKind::SurplusClosing:
-            return QStringLiteral("surplus-closing");
-        case FindingKind::RepeatedSpeaker:
-            return QStringLiteral("repeated-speaker");
-    }
-    return {};
-}
-
 }  // namespace
 
 QByteArray GnuFormat(const QString& name, const CheckedText& checked) {
     QString out;
-    for (const Finding& finding : checked.Findings) {
-        out += name + u':' + QString::number(finding.Place.Line) + u':' +
-               QString::number(finding.Place.Column) + QStringLiteral(": warning: ") +
-               Message(finding, checked.ReportLines[finding.ReportLine]) + u'\n';
+    for (const Finding* finding : InTextOrder(checked)) {
+        out += name + u':' + QString::number(finding->Place.Line) + u':' +
+               QString::number(finding->DisplayColumn) + QStringLiteral(": warning: ") +
+               FindingMessage(*finding, checked.ReportLines[finding->ReportLine]) + u'\n';
     }
     if (!checked.Status.empty()) {
         out += name + QStringLiteral(": note: ") + OnOneLine(checked.Status) + u'\n';
@@ -113,6 +67,7 @@ QJsonObject JsonFormat(const QString& name, const CheckedText& checked) {
             {QStringLiteral("offset"), qint64(finding.Offset)},
             {QStringLiteral("line"), qint64(finding.Place.Line)},
             {QStringLiteral("column"), qint64(finding.Place.Column)},
+            {QStringLiteral("display-column"), qint64(finding.DisplayColumn)},
             {QStringLiteral("excerpt"), ToQ(checked.ReportLines[finding.ReportLine])}};
         if (finding.Kind == FindingKind::RepeatedSpeaker)
             entry.insert(QStringLiteral("speaker"), ToQ(finding.Speaker));

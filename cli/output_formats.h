@@ -1,10 +1,13 @@
 // How morv-check prints one checked file, in each of its formats. Every text is UTF-8.
 //
 // gnu: one line per finding, "FILE:LINE:COLUMN: warning: MESSAGE", as compilers write them, so
-//   that editors can jump to the place; then the file's status line as "FILE: note: ...".
+//   that editors can jump to the place: in the order of the text, the column a display column
+//   (text_places.h) as GCC writes it; then the file's status line as "FILE: note: ...".
 // report: the report pane's lines, then the status line, then the notices, one per line, each
 //   exactly as the window shows it (the pane's text ends with an empty line, and so does this).
-// json: one object per file, gathered by the caller into {"files": [...]}.
+// json: one object per file, gathered by the caller into {"files": [...]}; findings in report
+//   order, each with its code-point column and its display column.
+// sarif: see sarif_format.h.
 #pragma once
 
 #include <QByteArray>

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "encoding/utf8_vector.h"
+
 namespace morv {
 namespace {
 
@@ -93,7 +95,18 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0, o = 0;
+    std::size_t vectorAgain = 0;  // where the vector decoder is tried next
     while (i < n) {
+        if (i >= vectorAgain) {
+            const Utf8Run run = DecodeUtf8ShortRun(p + i, n - i, out + o);
+            i += run.bytes;
+            o += run.units;
+            // It stopped at a character it leaves to this loop (tried again right after it), or
+            // at a block it refused (decoded here one character at a time).
+            vectorAgain = run.bytes > 0 ? i + 1 : i + kUtf8VectorBlock;
+            if (i >= n)
+                break;
+        }
         while (i + 8 <= n) {
             std::uint64_t word;
             std::memcpy(&word, p + i, 8);

@@ -2,11 +2,12 @@
 # installs the missing ones (as root) or says exactly what to run (as anyone else).
 
 MORV_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev fonts-dejavu-core
-                     libzip-dev libxml2-dev qt6-translations-l10n)
+                     libzip-dev libxml2-dev libhwy-dev qt6-translations-l10n)
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libuchardet-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream
                     xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file
-                    xauth dbus at-spi2-core python3-pyatspi xdotool openbox)
+                    xauth dbus at-spi2-core python3-pyatspi xdotool openbox
+                    python3-jsonschema tmux vim emacs-nox)
 
 morv_install_missing() {
     local missing=() pkg

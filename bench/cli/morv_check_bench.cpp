@@ -6,10 +6,12 @@
 // reads them once so that both programs find them in the page cache, then REPEATS times (5 by
 // default) runs, one after the other: cat FILES > /dev/null; morv-check --format gnu --jobs 1
 // FILES > /dev/null; the same with --jobs = every core. Each morv-check time is divided by the
-// cat time of the same round, so that both see the same load on a shared machine. Prints the
+// cat time of the same round, so that both see the same load on a shared machine; so is its CPU
+// time (user and system, of all its threads), which a busy machine disturbs less. Prints the
 // lowest, median and highest of every figure, and removes the folder.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,8 +78,13 @@ struct TemporaryFolder {
     }
 };
 
-// Seconds a program took, its standard output sent to /dev/null.
-double TimeRun(const std::vector<std::string>& command) {
+struct Times {
+    double wall;  // seconds
+    double cpu;   // seconds of user and system time
+};
+
+// The time a program took, its standard output sent to /dev/null.
+Times TimeRun(const std::vector<std::string>& command) {
     std::vector<char*> argv;
     for (const std::string& word : command)
         argv.push_back(const_cast<char*>(word.c_str()));
@@ -90,13 +97,16 @@ double TimeRun(const std::vector<std::string>& command) {
     if (posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         throw std::runtime_error("cannot start " + command[0]);
     int status = 0;
-    waitpid(child, &status, 0);
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
     // morv-check ends with 1 when it found something, as it will here.
     if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
         throw std::runtime_error(command[0] + " failed");
-    return std::chrono::duration<double>(end - start).count();
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    return {std::chrono::duration<double>(end - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
 }
 
 struct Range {
@@ -126,6 +136,7 @@ int main(int argc, char* argv[]) {
         bytes += text.size();
     }
     std::printf("corpus: %d files, %.0f MB in %s\n", kFiles, bytes / 1e6, folder.path.c_str());
+    std::fflush(stdout);
 
     auto command = [&](std::vector<std::string> head) {
         head.insert(head.end(), files.begin(), files.end());
@@ -150,14 +161,24 @@ int main(int argc, char* argv[]) {
 
     TimeRun(cat);  // into the page cache
     std::vector<double> catTimes, oneTimes, allTimes, oneRatios, allRatios;
+    std::vector<double> oneCpu, allCpu, oneCpuRatios, allCpuRatios;
     for (int r = 0; r < repeats; ++r) {
-        catTimes.push_back(TimeRun(cat));
-        oneTimes.push_back(TimeRun(checkOne));
-        allTimes.push_back(TimeRun(checkAll));
-        oneRatios.push_back(oneTimes.back() / catTimes.back());
-        allRatios.push_back(allTimes.back() / catTimes.back());
-        std::printf("round %d: cat %.3f s, --jobs 1 %.3f s, --jobs %u %.3f s\n", r + 1,
-                    catTimes.back(), oneTimes.back(), cores, allTimes.back());
+        const Times catRun = TimeRun(cat);
+        const Times oneRun = TimeRun(checkOne);
+        const Times allRun = TimeRun(checkAll);
+        catTimes.push_back(catRun.wall);
+        oneTimes.push_back(oneRun.wall);
+        allTimes.push_back(allRun.wall);
+        oneCpu.push_back(oneRun.cpu);
+        allCpu.push_back(allRun.cpu);
+        oneRatios.push_back(oneRun.wall / catRun.wall);
+        allRatios.push_back(allRun.wall / catRun.wall);
+        oneCpuRatios.push_back(oneRun.cpu / catRun.wall);
+        allCpuRatios.push_back(allRun.cpu / catRun.wall);
+        std::printf(
+            "round %d: cat %.3f s, --jobs 1 %.3f s (CPU %.3f s), --jobs %u %.3f s (CPU %.3f s)\n",
+            r + 1, catRun.wall, oneRun.wall, oneRun.cpu, cores, allRun.wall, allRun.cpu);
+        std::fflush(stdout);
     }
 
     auto row = [&](const char* what, const std::vector<double>& times,
@@ -176,5 +197,7 @@ int main(int argc, char* argv[]) {
     row("morv-check --jobs 1", oneTimes, &oneRatios);
     const std::string all = "morv-check --jobs " + std::to_string(cores);
     row(all.c_str(), allTimes, &allRatios);
+    row("  CPU of --jobs 1", oneCpu, &oneCpuRatios);
+    row(("  CPU of " + all.substr(11)).c_str(), allCpu, &allCpuRatios);
     return 0;
 }

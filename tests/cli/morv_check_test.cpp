@@ -10,9 +10,22 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -53,6 +66,9 @@ protected:
         Write("marks.txt", u"x «a» y «b\n(c\n");  // lone LF line breaks, as many editors save
         Write("pair.txt", u"x1 x2\r\nx3");
         Write("clean.txt", u"«a» (b)");
+        // A tab, Cyrillic, wide characters (one outside the BMP), a stress mark; the ( comes
+        // first in the text and last in the report.
+        Write("places.txt", u"(Инт:\tА вы «помните?\n中文\t\U00020000е\u0301«x\n");
         Write("none.ini",
               u"[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=0\nChBProvResp=0\n[Symb]\nValue=10\n");
     }
@@ -119,6 +135,17 @@ TEST_F(MorvCheck, EachFormatForATableOfOptionsAndFiles) {
          u"-:1:2: warning: лишняя закрывающая b: \"xb\"\n"
          u"-:2:1: warning: лишняя закрывающая b: \"↵\"\n"
          u"-: note: a - 0; b - 3\n"},
+        {"gnu: in the order of the text, columns as a terminal shows them",
+         {"--checks=guillemets,parentheses", "--excerpt=4", "places.txt"},
+         1,
+         u"places.txt:1:1: warning: лишняя открывающая (: \"(Инт\"\n"
+         u"places.txt:1:14: warning: лишняя открывающая «: \"«пом\"\n"
+         u"places.txt:2:12: warning: лишняя открывающая «: \"«x↵\"\n"
+         u"places.txt: note: « - 2; » - 0( - 1; ) - 0\n"},
+        {"report: in the report's own order",
+         {"--checks=guillemets,parentheses", "--excerpt=4", "--format=report", "places.txt"},
+         1,
+         u"ОТКРЫВАЮЩИЕСЯ «:\n«пом\n«x\n\nОТКРЫВАЮЩИЕСЯ (:\n(Инт\n\n« - 2; » - 0( - 1; ) - 0\n"},
         {"balanced file: only the counts",
          {"--checks=guillemets,parentheses", "clean.txt"},
          0,
@@ -173,12 +200,14 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
                                                        {"offset", 8},
                                                        {"line", 1},
                                                        {"column", 9},
+                                                       {"display-column", 9},
                                                        {"excerpt", "«b\r\n(c\r\n"}}));
     EXPECT_EQ(markFindings[1].toObject(), (QJsonObject{{"kind", "surplus-opening"},
                                                        {"mark", "("},
                                                        {"offset", 12},
                                                        {"line", 2},
                                                        {"column", 1},
+                                                       {"display-column", 1},
                                                        {"excerpt", "(c\r\n"}}));
     EXPECT_EQ(marks.value("status").toString(), "« - 2; » - 1( - 1; ) - 0");
     EXPECT_EQ(marks.value("notices").toArray(), QJsonArray());
@@ -190,11 +219,251 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
                                                           {"offset", 45},
                                                           {"line", 4},
                                                           {"column", 6},
+                                                          {"display-column", 6},
                                                           {"excerpt", "– ещё\r\nИнт"},
                                                           {"speaker", "Респ"}}));
     EXPECT_EQ(files[1].toObject().value("notices").toArray(),
               (QJsonArray{"Количество равное «». Все правильно.",
                           "Количество равное (). Все правильно."}));
+}
+
+// The gnu column counts as GCC does: display columns from 1, tab stops every 8, East Asian wide
+// characters 2, combining marks 0. JSON keeps the code-point column beside it.
+TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
+    struct Case {
+        std::u16string text;
+        std::vector<std::string> places;  // LINE:COLUMN of every «, in order
+    };
+    const std::vector<Case> cases = {
+        {u"«", {"1:1"}},
+        {u"a\t«", {"1:9"}},
+        {u"abcdefg\t«", {"1:9"}},
+        {u"abcdefgh\t«", {"1:17"}},
+        {u"Инт:\tА вы «", {"1:14"}},
+        {u"中文«", {"1:5"}},
+        {u"\U00020000«", {"1:3"}},  // wide, outside the BMP
+        {u"\U0001D538«", {"1:2"}},  // narrow, outside the BMP
+        {u"уда\u0301р«", {"1:5"}},  // a stress mark takes no column
+        {u"\x01«", {"1:2"}},
+        {u"«\t«ab\t«", {"1:1", "1:9", "1:17"}},  // each measured on from the one before
+        {u"x\r\n\t«", {"2:9"}},
+        {u"x\u2028\t«", {"2:9"}},
+        {u"中\n\t«\r\r«中«", {"2:9", "4:1", "4:4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
+        const Outcome outcome =
+            Check({"--checks=custom", "--pair=«", "-"}, QString::fromStdU16String(c.text).toUtf8());
+        std::vector<std::string> places;
+        for (const QString& line : outcome.out.split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u':');
+            if (fields.size() > 3 && fields[3] == " warning")
+                places.push_back((fields[1] + u':' + fields[2]).toStdString());
+        }
+        EXPECT_EQ(places, c.places) << outcome.out.toStdString();
+    }
+
+    const Outcome json = Check({"--format=json", "--checks=guillemets", "places.txt"});
+    const QJsonArray findings =
+        QJsonDocument::fromJson(json.out.toUtf8()).object()["files"][0]["findings"].toArray();
+    ASSERT_EQ(findings.size(), 2);
+    // Offsets in UTF-16 units, the character outside the BMP two of them.
+    EXPECT_EQ(findings[1]["offset"].toInt(), 29);
+    EXPECT_EQ(findings[1]["column"].toInt(), 7);
+    EXPECT_EQ(findings[1]["display-column"].toInt(), 12);
+}
+
+// Every paragraph break, wherever it stands in a long text, is checked as the pane gives it: as
+// CR LF, so the mark after it is two units further on (a U+2028 stays one unit).
+TEST_F(MorvCheck, ParagraphBreaksAnywhereBecomeCrLf) {
+    const std::vector<std::pair<std::u16string, int>> breaks = {
+        {u"\n", 2}, {u"\r", 2}, {u"\r\n", 2}, {u"\u2029", 2}, {u"\uFDD0", 2}, {u"\u2028", 1}};
+    for (const auto& [lineBreak, units] : breaks) {
+        for (std::size_t at : {0, 1, 7, 31, 32, 33, 63, 64, 65, 100, 200}) {
+            const std::u16string text =
+                std::u16string(at, u'ж') + lineBreak + u"«" + std::u16string(150, u'а');
+            SCOPED_TRACE(testing::Message()
+                         << "break " << int(lineBreak.back()) << " after " << at);
+            const Outcome outcome = Check({"--format=json", "--checks=guillemets", "-"},
+                                          QString::fromStdU16String(text).toUtf8());
+            const QJsonObject finding = QJsonDocument::fromJson(outcome.out.toUtf8())
+                                            .object()["files"][0]["findings"][0]
+                                            .toObject();
+            EXPECT_EQ(finding["offset"].toInt(), int(at) + units);
+            EXPECT_EQ(finding["line"].toInt(), 2);
+            EXPECT_EQ(finding["column"].toInt(), 1);
+        }
+    }
+}
+
+// SARIF places every finding where JSON does (code-point columns), under the rule of its kind,
+// in the order of the text; files that could not be read are the invocation's errors.
+TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
+    Write("пары и скобки.txt", u"x «a» y «b\n(c)) »\t“d\n");
+    const QStringList options = {"--checks=speakers,guillemets,quotes,parentheses", "--skip=2",
+                                 "--separator=–"};
+    const QStringList files = {"speakers.txt", "missing.txt", "пары и скобки.txt", "places.txt"};
+    const Outcome sarif = Check(options + QStringList{"--format=sarif"} + files);
+    const Outcome json = Check(options + QStringList{"--format=json"} + files);
+    EXPECT_EQ(sarif.status, 2);
+    EXPECT_EQ(sarif.err, json.err);
+
+    QJsonParseError error;
+    const QJsonObject log = QJsonDocument::fromJson(sarif.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(log["version"].toString(), "2.1.0");
+    ASSERT_EQ(log["runs"].toArray().size(), 1);
+    const QJsonObject run = log["runs"][0].toObject();
+    EXPECT_EQ(run["columnKind"].toString(), "unicodeCodePoints");
+    const QJsonArray rules = run["tool"]["driver"]["rules"].toArray();
+    QStringList ruleIds;
+    for (const QJsonValue& rule : rules) {
+        ruleIds << rule["id"].toString();
+        EXPECT_TRUE(rule["shortDescription"]["text"].toString().contains("говорящ") ||
+                    rule["shortDescription"]["text"].toString().contains("пары"));
+    }
+    EXPECT_EQ(ruleIds, (QStringList{"surplus-opening", "surplus-closing", "repeated-speaker"}));
+
+    // The JSON findings of every file, in the order of the text, are the SARIF results.
+    const QJsonArray results = run["results"].toArray();
+    qsizetype next = 0;
+    for (const QJsonValue& file : QJsonDocument::fromJson(json.out.toUtf8())["files"].toArray()) {
+        std::vector<QJsonObject> findings;
+        for (const QJsonValue& finding : file["findings"].toArray())
+            findings.push_back(finding.toObject());
+        std::stable_sort(findings.begin(), findings.end(), [](const auto& a, const auto& b) {
+            return a["offset"].toInt() < b["offset"].toInt();
+        });
+        for (const QJsonObject& finding : findings) {
+            SCOPED_TRACE(file["file"].toString().toStdString() + " " +
+                         finding["excerpt"].toString().toStdString());
+            ASSERT_LT(next, results.size());
+            const QJsonObject result = results[next++].toObject();
+            EXPECT_EQ(result["ruleId"].toString(), finding["kind"].toString());
+            EXPECT_EQ(rules[result["ruleIndex"].toInt()]["id"].toString(),
+                      finding["kind"].toString());
+            EXPECT_EQ(result["level"].toString(), "warning");
+            EXPECT_TRUE(result["message"]["text"].toString().contains(finding["mark"].toString()));
+            const QJsonObject place = result["locations"][0]["physicalLocation"].toObject();
+            EXPECT_EQ(
+                QUrl::fromPercentEncoding(place["artifactLocation"]["uri"].toString().toLatin1()),
+                file["file"].toString());
+            EXPECT_EQ(place["artifactLocation"]["uriBaseId"].toString(), "%SRCROOT%");
+            const QJsonObject region = place["region"].toObject();
+            EXPECT_EQ(region["startLine"].toInt(), finding["line"].toInt());
+            EXPECT_EQ(region["endLine"].toInt(), finding["line"].toInt());
+            EXPECT_EQ(region["startColumn"].toInt(), finding["column"].toInt());
+            EXPECT_EQ(region["endColumn"].toInt(), finding["column"].toInt() + 1);
+            EXPECT_EQ(region["snippet"]["text"].toString(), finding["mark"].toString());
+        }
+    }
+    EXPECT_EQ(next, results.size());
+    EXPECT_EQ(next, 6);
+    EXPECT_EQ(run["originalUriBaseIds"]["%SRCROOT%"]["uri"].toString(),
+              QUrl::fromLocalFile(dir_.path() + "/").toString(QUrl::FullyEncoded));
+
+    const QJsonObject invocation = run["invocations"][0].toObject();
+    EXPECT_FALSE(invocation["executionSuccessful"].toBool(true));
+    EXPECT_EQ(invocation["exitCode"].toInt(), 2);
+    const QJsonArray notifications = invocation["toolExecutionNotifications"].toArray();
+    ASSERT_EQ(notifications.size(), 1);
+    EXPECT_EQ(notifications[0]["level"].toString(), "error");
+    EXPECT_TRUE(sarif.err.contains(notifications[0]["message"]["text"].toString()));
+    EXPECT_EQ(
+        notifications[0]["locations"][0]["physicalLocation"]["artifactLocation"]["uri"].toString(),
+        "missing.txt");
+}
+
+// Bytes that came out of a descriptor until it ended, or until `enough` says so (then the rest
+// is left unread). Gives up after 60 s.
+template <typename Enough>
+std::string ReadUntil(int descriptor, Enough enough) {
+    std::string bytes;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!enough(bytes) && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{descriptor, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t got = read(descriptor, buffer, sizeof buffer);
+        if (got <= 0)
+            break;  // the end (a terminal whose other side closed says EIO)
+        bytes.append(buffer, std::size_t(got));
+    }
+    return bytes;
+}
+
+// A batch that is still going after a second shows its progress on standard error when that is
+// a terminal, and erases it at the end; on a pipe nothing. Standard input, checked after a
+// 3 MB file, holds the batch up until the progress has been seen (or, on a pipe, for a second
+// and a half).
+TEST_F(MorvCheck, ProgressOnATerminalOnly) {
+    Write("big.txt", QStringLiteral("«a» ").repeated(500'000));  // 3,000,000 bytes of UTF-8
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "pipe");
+        int errRead = -1, errWrite = -1;
+        if (terminal) {
+            ASSERT_EQ(openpty(&errRead, &errWrite, nullptr, nullptr, nullptr), 0);
+        } else {
+            int pipeEnds[2];
+            ASSERT_EQ(pipe(pipeEnds), 0);
+            errRead = pipeEnds[0];
+            errWrite = pipeEnds[1];
+        }
+        int in[2], out[2];
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(out), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, errWrite, STDERR_FILENO);
+        for (int unused : {in[0], in[1], out[0], out[1], errRead, errWrite})
+            posix_spawn_file_actions_addclose(&actions, unused);
+        posix_spawn_file_actions_addchdir_np(&actions, dir_.path().toLocal8Bit().constData());
+        const std::string program = kChecker.toStdString();
+        std::vector<std::string> words = {
+            program, "--settings=none.ini", "--checks=guillemets", "--jobs=1", "big.txt", "-"};
+        std::vector<char*> argv;
+        for (std::string& word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+        pid_t child = -1;
+        ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        for (int childsEnd : {in[0], out[1], errWrite})
+            close(childsEnd);
+
+        const std::string shown = "Проверено 1 из 2 файлов, 3 из 3 МБ";
+        std::string err;
+        if (terminal) {
+            err = ReadUntil(errRead, [&](const std::string& bytes) {
+                return bytes.find(shown) != std::string::npos;
+            });
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        }
+        ASSERT_EQ(write(in[1], "«", 2), 2);
+        close(in[1]);
+        const std::string output = ReadUntil(out[0], [](const std::string&) { return false; });
+        err += ReadUntil(errRead, [](const std::string&) { return false; });
+        int status = 0;
+        waitpid(child, &status, 0);
+        close(out[0]);
+        close(errRead);
+
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+        EXPECT_EQ(output,
+                  "big.txt: note: « - 500000; » - 500000\n"
+                  "-:1:1: warning: лишняя открывающая «: \"«\"\n-: note: « - 1; » - 0\n");
+        if (terminal) {
+            // Drawn over itself, and at the end the line is cleared.
+            EXPECT_TRUE(err.starts_with("\r\033[KПроверено ")) << err;
+            EXPECT_TRUE(err.ends_with("\r\033[K" + shown + "\r\033[K")) << err;
+        } else {
+            EXPECT_EQ(err, "");
+        }
+    }
 }
 
 TEST_F(MorvCheck, ABadFileIsReportedAndTheOthersStillChecked) {
