@@ -190,6 +190,7 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     layout_ = transcript.layout;
     writtenHere_ = false;
     UpdateCaption();
+    emit TranscriptShown();
 }
 
 bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {

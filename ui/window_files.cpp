@@ -17,6 +17,7 @@ namespace morv {
 
 void TForm1::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
+    connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &TForm1::ForgetLastRun);
     recovery_ = std::make_unique<RecoveryKeeper>();
     auto* drops = new FileDropTarget(this);
     connect(drops, &FileDropTarget::FileDropped, this,

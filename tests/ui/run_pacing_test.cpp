@@ -5,6 +5,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 #include "ui/shutdown_signals.h"
 
@@ -122,7 +124,7 @@ private slots:
         });
         actor.start(0);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // returns once the run is over
+        morv::testing::ClickStart(*w);
         QVERIFY(acted);
         QVERIFY(barSeen);
         if (during == During::Sigterm)
@@ -168,16 +170,36 @@ private slots:
                 QCOMPARE(shown, report);
                 QCOMPARE(w->StatusPanel->text(), QString::fromStdU16String(engine.Status));
                 QCOMPARE(note, nullptr);
-                QCOMPARE(w->Findings()->PositionsHold(), during != During::SourceEdit);
-                QCOMPARE(w->Findings()->Highlighter().MarkCount() > 0,
-                         during != During::SourceEdit);
+                // Edited during the run or not, every finding lands on its own mark in the text
+                // as it is now, and the margin gives the place of that mark now.
+                QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
+                {
+                    const morv::FindingTable& findings = *w->FindingValues();
+                    // Every line but the three headers is a finding.
+                    QCOMPARE(findings.Size(), std::size_t(report.size() - 3));
+                    const QString now = w->Memo1->document()->toRawText();
+                    for (std::size_t i = 0; i < findings.Size(); ++i) {
+                        const morv::ReportedFinding& found = findings.At(i);
+                        QVERIFY(!found.Stale);
+                        QCOMPARE(now[found.DocumentPosition], QChar(found.Value.Mark));
+                    }
+                    // No line separators here: a line is a paragraph of the pane.
+                    for (std::size_t i = 0; i < findings.Size(); i += 997) {
+                        const QTextBlock block =
+                            w->Memo1->document()->findBlock(findings.At(i).DocumentPosition);
+                        QCOMPARE(findings.PlaceOf(i)->Line, std::size_t(block.blockNumber() + 1));
+                        QCOMPARE(
+                            findings.PlaceOf(i)->Column,
+                            std::size_t(findings.At(i).DocumentPosition - block.position() + 1));
+                    }
+                }
                 break;
         }
 
         // The next run starts afresh and takes the note away.
         if (outcome == Outcome::Stopped) {
             w->Pacing = {};
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            morv::testing::ClickStart(*w);
             QCOMPARE(w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
         }
     }

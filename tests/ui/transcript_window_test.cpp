@@ -550,10 +550,11 @@ private slots:
         w->ChBkrug->setChecked(true);
         BoxAnswerer answerer;
         w->BitBtn1->click();
+        QVERIFY(morv::testing::WaitForRunEnd(*w));
         QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0( - 0; ) - 1"_s);
         QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
         QTextBlock finding = w->Memo2->document()->begin();
-        while (finding.isValid() && !morv::FindingMarkOf(finding)) {
+        while (finding.isValid() && !morv::FindingIndexOf(finding)) {
             finding = finding.next();
         }
         QVERIFY(finding.isValid());
