@@ -72,6 +72,17 @@ std::vector<QTextBlock> FindingBlocks(QPlainTextEdit* report) {
     return blocks;
 }
 
+// The report lines highlighted across the pane as the current finding.
+std::vector<QTextBlock> CurrentLines(QPlainTextEdit* report) {
+    std::vector<QTextBlock> current;
+    for (const auto& selection : report->extraSelections()) {
+        if (selection.format.property(QTextFormat::FullWidthSelection).toBool()) {
+            current.push_back(selection.cursor.block());
+        }
+    }
+    return current;
+}
+
 void DoubleClick(QPlainTextEdit* pane, const QTextBlock& block) {
     QTextCursor at(block);
     pane->setTextCursor(at);
@@ -216,12 +227,30 @@ private slots:
             {Qt::NoModifier, 3},    {Qt::NoModifier, 0},  // wrapped
             {Qt::ShiftModifier, 3},                       // wrapped back
             {Qt::ShiftModifier, 2}, {Qt::NoModifier, 3}};
+        QVERIFY(!w->FindingPosition->isVisible());
         for (const auto& [modifiers, finding] : walk) {
             press(modifiers);
             QCOMPARE(w->Memo2->textCursor().block(), lines[finding]);
             QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[finding].documentPosition);
             QVERIFY(w->Memo1->hasFocus());
+            // The report shows which finding is current, and so does the label beside the
+            // status line.
+            QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[finding]});
+            QVERIFY(w->FindingPosition->isVisible());
+            QCOMPARE(w->FindingPosition->text(), u"%1 из 4"_s.arg(finding + 1));
         }
+        QCOMPARE(w->StatusPanel->text().contains(u"из"_s), false);
+        QCOMPARE(w->FindingPosition->objectName(), u"FindingPosition"_s);
+        QVERIFY(!w->FindingPosition->accessibleName().isEmpty());
+
+        // A double-click makes its line the current one too; a new run has none.
+        DoubleClick(w->Memo2, lines[1]);
+        QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[1]});
+        QCOMPARE(w->FindingPosition->text(), u"2 из 4"_s);
+        BoxAnswerer answerer;
+        morv::testing::ClickStart(*w);
+        QVERIFY(CurrentLines(w->Memo2).empty());
+        QVERIFY(!w->FindingPosition->isVisible());
     }
 
     void F8WithoutFindingsDoesNothing() {
