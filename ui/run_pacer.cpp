@@ -26,13 +26,17 @@ RunPacer::RunPacer(QWidget* window, QStatusBar* statusBar, ReportPaneSink& sink,
 
 RunPacer::~RunPacer() {
     qApp->removeEventFilter(this);
-    if (channel_) {
-        channel_->Stop();
+    StopAndWait();
+    delete bar_;
+}
+
+void RunPacer::StopAndWait() {
+    if (channel_ && !finished_) {
+        Stop();
     }
     if (worker_.joinable()) {
         worker_.join();
     }
-    delete bar_;
 }
 
 void RunPacer::Start(CheckInputs inputs, const QString& source) {
@@ -58,6 +62,15 @@ void RunPacer::Start(CheckInputs inputs, const QString& source) {
     });
 }
 
+void RunPacer::Abandon() {
+    Stop();
+    finished_ = true;
+    slices_.stop();
+    qApp->removeEventFilter(this);
+    delete bar_;
+    StopAndWait();
+}
+
 void RunPacer::Stop() {
     stopped_ = true;
     if (channel_) {
@@ -70,8 +83,13 @@ void RunPacer::ShowWhatCame() {
         return;  // called again from within a notice's own event loop
     }
     showing_ = true;
-    while (std::optional<SinkBatch> batch = channel_->TakeBatch()) {
+    // One batch at a time, back to the event loop in between: the worker hands the next one
+    // over meanwhile, and input and repaints come between the two.
+    if (std::optional<SinkBatch> batch = channel_->TakeBatch()) {
         for (SinkCall& call : *batch) {
+            if (finished_) {
+                return;  // abandoned from within a notice: nothing more goes into the window
+            }
             switch (call.kind) {
                 case SinkCall::Kind::Clear:
                     sink_.ClearReport();
@@ -100,9 +118,9 @@ void RunPacer::ShowWhatCame() {
     if (const std::optional<bool> completed = channel_->Outcome()) {
         finished_ = true;
         slices_.stop();
-        if (worker_.joinable()) {
-            worker_.join();  // it has nothing left to do but return
-        }
+        StopAndWait();  // the worker has nothing left to do but return
+        qApp->removeEventFilter(this);
+        delete bar_;
         emit Finished(*completed && !stopped_);
     }
 }

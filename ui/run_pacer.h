@@ -17,6 +17,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QProgressBar>
 #include <QString>
 #include <QTimer>
 #include <memory>
@@ -24,7 +26,6 @@
 
 #include "checks/check_run.h"
 
-class QProgressBar;
 class QStatusBar;
 class QWidget;
 
@@ -52,6 +53,11 @@ public:
 
     void Stop();
     bool Stopped() const { return stopped_; }
+    // Stops the run if it is still under way and returns once its thread has ended.
+    void StopAndWait();
+    // Stops the run and shows nothing more of it, not even what has come already; no Finished
+    // follows.
+    void Abandon();
 
     // The progress bar, while one is shown.
     QProgressBar* ProgressBar() const { return bar_; }
@@ -76,7 +82,7 @@ private:
     std::thread worker_;
     QTimer slices_;
     QElapsedTimer sinceStart_;
-    QProgressBar* bar_ = nullptr;
+    QPointer<QProgressBar> bar_;  // a child of the status bar, which may go first
     bool stopped_ = false;
     bool showing_ = false;  // a notice of ShowWhatCame is open
     bool finished_ = false;

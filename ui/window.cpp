@@ -150,6 +150,9 @@ void TForm1::EndWithoutDisplay() noexcept {
     }
     KeepUnsavedEdits();
     ending_ = true;
+    if (run_ != nullptr) {
+        run_->StopAndWait();  // the program ends under it
+    }
     try {
         SaveSettings();
     } catch (...) {
@@ -256,9 +259,10 @@ void TForm1::RunEnded(bool completed) {
 
 void TForm1::ForgetLastRun() {
     if (run_ != nullptr) {
-        run_->Stop();
-        run_.reset();
-        runSink_.reset();
+        // This may come while the run shows a notice, from within the pacer: it goes once
+        // that is over, and the sink it writes to stays until the next run.
+        run_->Abandon();
+        run_.release()->deleteLater();
         QApplication::restoreOverrideCursor();
     }
     delete stoppedNote_;
