@@ -10,14 +10,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
-#include <algorithm>
-#include <exception>
-#include <string>
 
 #include "checks/check_run.h"
 #include "settings/check_settings.h"
@@ -35,7 +31,6 @@
 #include "ui/recovery_file.h"
 #include "ui/report_sink.h"
 #include "ui/spin_field.h"
-#include "ui/text_units.h"
 #include "ui/transcript_commands.h"
 
 namespace morv {

@@ -165,8 +165,29 @@ void BM_HighlightReportedMarks(benchmark::State& state) {
     state.counters["marks"] = double(positions.marks.size());
 }
 
+// A key typed into the source pane after a run over the same text: every finding follows the
+// edit, the marks in view are highlighted again and the margin's places are worked out anew.
+void BM_KeystrokeAfterRun(benchmark::State& state) {
+    morv::TForm1& w = Window();
+    QTimer answerer;
+    AnswerNotices(answerer);
+    w.BitBtn1->click();
+    while (w.CurrentRun() != nullptr) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    w.Memo1->moveCursor(QTextCursor::Start);
+    w.Memo1->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(w.Memo1, Qt::Key_X);
+        QApplication::processEvents();
+    }
+    state.counters["findings"] = double(w.FindingValues()->Size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_KeystrokeAfterRun)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_HighlightReportedMarks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_DisplayReportOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
