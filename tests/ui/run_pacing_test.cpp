@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "checks/check_run.h"
+#include "documents/transcript_file.h"
 #include "settings/morv_settings.h"
 #include "tests/recording_sink.h"
 #include "tests/ui/box_answerer.h"
@@ -20,6 +22,7 @@
 #include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 #include "ui/shutdown_signals.h"
+#include "ui/transcript_commands.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
@@ -202,6 +205,43 @@ private slots:
             morv::testing::ClickStart(*w);
             QCOMPARE(w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
         }
+    }
+
+    // Another file opened while a run is under way: the run stops, and nothing of it, before
+    // or after, stays in view; the next run starts as always.
+    void OpeningAFileEndsTheRun() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"other.odt"_s);
+        QCOMPARE(morv::SaveTranscriptOdt(path, u"Инт – «ещё"_s), QString());
+        ShownWindow w;
+        w->Pacing = {0, 0, 64};
+        w->Memo1->setPlainText(LongTranscript());
+        w->ChBProvResp->setChecked(true);
+        w->ChBKavEl->setChecked(true);
+        bool opened = false;
+        QTimer actor;
+        connect(&actor, &QTimer::timeout, [&] {
+            if (!opened && w->CurrentRun() != nullptr && w->Memo2->blockCount() >= 100) {
+                opened = true;
+                QVERIFY(w->Transcripts()->Open(path));
+            }
+        });
+        actor.start(0);
+        BoxAnswerer answerer;
+        morv::testing::ClickStart(*w);
+        QVERIFY(opened);
+        QTest::qWait(50);  // batches the worker had handed over go nowhere
+        QCOMPARE(w->Memo1->PaneText(), u"Инт – «ещё"_s);
+        QCOMPARE(w->Memo2->PaneText(), QString());
+        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(0));
+        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(), nullptr);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        w->Pacing = {};
+        morv::testing::ClickStart(*w);
+        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0"_s);
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(1));
     }
 };
 
