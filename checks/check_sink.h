@@ -4,11 +4,17 @@
 // units, passed exactly as the user will see them. The engine calls the operations in the
 // order a user would observe them (status line, notices, report lines), so a sink may show
 // each change as it comes or gather them, as long as it is up to date before a notice.
+//
+// Findings come as values (finding.h) with their report lines: a header line goes through
+// AppendReportLine, each excerpt line through AppendFinding, and a pair's counts are handed
+// over right after its summary has gone into the status line, before any notice. A sink that
+// wants only the text need not override AppendFinding or PairCounted: the report is the same.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "checks/finding.h"
 
 namespace morv {
 
@@ -20,27 +26,12 @@ public:
     virtual std::u16string StatusText() const = 0;
     virtual void SetStatusText(std::u16string_view text) = 0;
     virtual void Notify(std::u16string_view text) = 0;  // returns when the notice is closed
-};
 
-// Optional second channel for sinks that want to know where a finding is. A sink that also
-// derives from FindingPositionSink is told, right after each excerpt line is appended, the
-// 1-based position in the source text of the mark that line reports (the opening or closing
-// mark of a pair, the separator of a speaker finding). Header lines carry no position.
-// Nothing about the report text changes whether or not a sink implements it.
-class FindingPositionSink {
-public:
-    virtual ~FindingPositionSink() = default;
-    virtual void MarkLastReportLine(std::size_t markPosition) = 0;
-};
-
-// Optional channel for sinks that want each pair's counts as numbers. A sink that also derives
-// from PairCountSink is told them right after that pair's summary has gone into the status
-// line, before any notice. A one-unit custom pair has U+0000 as its closing mark.
-class PairCountSink {
-public:
-    virtual ~PairCountSink() = default;
-    virtual void PairCounted(char16_t open, char16_t close, std::size_t openCount,
-                             std::size_t closeCount) = 0;
+    // `reportLine` is the finding's excerpt, the line the report shows for it.
+    virtual void AppendFinding(const Finding& /*finding*/, std::u16string_view reportLine) {
+        AppendReportLine(reportLine);
+    }
+    virtual void PairCounted(const PairCount& /*counts*/) {}
 };
 
 }  // namespace morv

@@ -29,7 +29,7 @@ constexpr bool IsLineBreakUnit(char16_t c) {
            c == u'\uFDD1';
 }
 
-// The place of each 1-based unit position (as FindingPositionSink gives them), in the order
+// The place of each 1-based unit position (as Finding::Position gives them), in the order
 // given. One walk over the text up to the farthest position, whatever the order. A position
 // past the end of the text is placed just after its last character; 0 counts as 1.
 std::vector<LineColumn> LinesAndColumns(std::u16string_view text,

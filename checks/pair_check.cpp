@@ -114,8 +114,7 @@ void CountKav(const PairState& state, MarkPair pair, CheckSink& sink) {
     AppendMark(status, pair.Close);
     status += u" - " + Decimal(state.CloseCount);
     sink.SetStatusText(status);
-    if (auto* counts = dynamic_cast<PairCountSink*>(&sink))
-        counts->PairCounted(pair.Open, pair.Close, state.OpenCount, state.CloseCount);
+    sink.PairCounted({pair.Open, pair.Close, state.OpenCount, state.CloseCount});
 
     if (state.OpenCount == state.CloseCount) {
         std::u16string notice = u"Количество равное ";
@@ -149,13 +148,17 @@ void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, in
         for (std::size_t position : state.SurplusOpenings) {
             if (ticker != nullptr && !ticker->Advance(work))
                 return;
-            report.Finding(Cut(text, static_cast<std::int64_t>(position), n), position);
+            report.Finding(
+                {FindingKind::SurplusOpening, pair.Open, pair.Open, pair.Close, position},
+                Cut(text, static_cast<std::int64_t>(position), n));
         }
     } else {
         for (std::size_t position : state.SurplusClosings) {
             if (ticker != nullptr && !ticker->Advance(work))
                 return;
-            report.Finding(Cut(text, static_cast<std::int64_t>(position) - n, n), position);
+            report.Finding(
+                {FindingKind::SurplusClosing, pair.Close, pair.Open, pair.Close, position},
+                Cut(text, static_cast<std::int64_t>(position) - n, n));
         }
     }
 }

@@ -1,7 +1,6 @@
-// ReportWriter: how the checks write report lines, with the optional position channel.
+// ReportWriter: how the checks write report lines and hand over their findings.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,23 +10,18 @@ namespace morv {
 
 class ReportWriter {
 public:
-    explicit ReportWriter(CheckSink& sink)
-        : sink_(sink), positions_(dynamic_cast<FindingPositionSink*>(&sink)) {}
+    explicit ReportWriter(CheckSink& sink) : sink_(sink) {}
 
     CheckSink& Sink() { return sink_; }
 
     void Header(std::u16string_view text) { sink_.AppendReportLine(text); }
 
-    // `markPosition` is 1-based in the source text.
-    void Finding(std::u16string_view excerpt, std::size_t markPosition) {
-        sink_.AppendReportLine(excerpt);
-        if (positions_ != nullptr)
-            positions_->MarkLastReportLine(markPosition);
+    void Finding(const morv::Finding& finding, std::u16string_view excerpt) {
+        sink_.AppendFinding(finding, excerpt);
     }
 
 private:
     CheckSink& sink_;
-    FindingPositionSink* positions_;
 };
 
 // Marks go into user-visible texts as they are, except the U+0000 that stands for the

@@ -147,7 +147,8 @@ void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
         if (separatorCanMatch && c == separatorUnit) {
             atParaStart = false;
             if (speaker.SameAs(prevSpeaker, text)) {
-                report.Finding(Cut(text, static_cast<std::int64_t>(i) + 1, excerptLength), i + 1);
+                report.Finding({FindingKind::RepeatedSpeaker, c, 0, 0, i + 1},
+                               Cut(text, static_cast<std::int64_t>(i) + 1, excerptLength));
             }
             prevSpeaker.Swap(speaker);
             speaker.Clear();

@@ -8,13 +8,11 @@
 #include <filesystem>
 
 #include "cli/settings_lookup.h"
+#include "settings/check_settings.h"
 #include "settings/morv_settings.h"
 
 namespace morv::cli {
 namespace {
-
-constexpr int kLongestExcerpt = 1000;  // the window's fields' range
-constexpr int kLongestSkip = 1000;
 
 struct Refusal {
     QString message;
@@ -37,18 +35,6 @@ int ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest
                           .arg(text)};
     }
     return value;
-}
-
-void ApplySettings(const MorvSettings& stored, CheckInputs& checks) {
-    checks.CheckSpeakers = stored.ProvResp;
-    checks.CheckGuillemets = stored.KavEl;
-    checks.CheckCurlyQuotes = stored.KavEn;
-    checks.CheckParentheses = stored.Krug;
-    checks.CheckCustomPair = stored.Any;
-    checks.CustomPair = stored.AnyKey;
-    checks.ExcerptLength = std::clamp(stored.ExcerptLength, 0, kLongestExcerpt);
-    checks.ParagraphSkip = std::clamp(stored.ParagraphSkip, 0, kLongestSkip);
-    checks.SpeakerSeparator = stored.Separator;
 }
 
 void ApplyCheckList(const QString& list, CheckInputs& checks) {
@@ -90,15 +76,18 @@ MorvSettings StoredSettings(const QCommandLineParser& parser, const QString& pro
 
 CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& programPath) {
     CheckOptions options;
-    ApplySettings(StoredSettings(parser, programPath), options.checks);
+    options.checks = CheckInputsFrom(StoredSettings(parser, programPath));
 
     if (parser.isSet(QStringLiteral("checks")))
         ApplyCheckList(parser.value(QStringLiteral("checks")), options.checks);
     if (parser.isSet(QStringLiteral("excerpt")))
         options.checks.ExcerptLength =
-            ReadNumber(parser, QStringLiteral("excerpt"), 0, kLongestExcerpt);
+            ReadNumber(parser, QStringLiteral("excerpt"), kExcerptLengthRange.Minimum,
+                       kExcerptLengthRange.Maximum);
     if (parser.isSet(QStringLiteral("skip")))
-        options.checks.ParagraphSkip = ReadNumber(parser, QStringLiteral("skip"), 0, kLongestSkip);
+        options.checks.ParagraphSkip =
+            ReadNumber(parser, QStringLiteral("skip"), kParagraphSkipRange.Minimum,
+                       kParagraphSkipRange.Maximum);
     if (parser.isSet(QStringLiteral("separator"))) {
         const QString separator = parser.value(QStringLiteral("separator"));
         if (separator.size() != 1 || !AllSingleUnits(separator)) {

@@ -8,11 +8,8 @@
 namespace morv::cli {
 namespace {
 
-// Keeps everything a run writes. The speaker check runs before any pair, so a finding that
-// comes before the first pair's counts is a repeated speaker; after them it belongs to the
-// pair counted last, and its mark tells the direction (a pair of two equal marks is searched
-// only for surplus openings).
-class RecordingSink : public CheckSink, public FindingPositionSink, public PairCountSink {
+// Keeps everything a run writes, each finding as the value the checks handed over.
+class RecordingSink : public CheckSink {
 public:
     RecordingSink(std::u16string_view text, CheckedText& record) : text_(text), record_(record) {}
 
@@ -24,23 +21,17 @@ public:
     void SetStatusText(std::u16string_view text) override { record_.Status = text; }
     void Notify(std::u16string_view text) override { record_.Notices.emplace_back(text); }
 
-    void PairCounted(char16_t open, char16_t close, std::size_t openCount,
-                     std::size_t closeCount) override {
-        record_.Counts.push_back({open, close, openCount, closeCount});
-    }
+    void PairCounted(const PairCount& counts) override { record_.Counts.push_back(counts); }
 
-    void MarkLastReportLine(std::size_t markPosition) override {
+    void AppendFinding(const morv::Finding& found, std::u16string_view reportLine) override {
+        AppendReportLine(reportLine);
         Finding finding{};
-        finding.Offset = markPosition - 1;
-        finding.Mark = finding.Offset < text_.size() ? text_[finding.Offset] : u'\0';
+        finding.Kind = found.Kind;
+        finding.Mark = found.Mark;
+        finding.Offset = found.Position - 1;
         finding.ReportLine = record_.ReportLines.size() - 1;
-        if (record_.Counts.empty()) {
-            finding.Kind = FindingKind::RepeatedSpeaker;
+        if (finding.Kind == FindingKind::RepeatedSpeaker)
             finding.Speaker = SpeakerBefore(finding.Offset);
-        } else {
-            finding.Kind = finding.Mark == record_.Counts.back().Open ? FindingKind::SurplusOpening
-                                                                      : FindingKind::SurplusClosing;
-        }
         record_.Findings.push_back(std::move(finding));
     }
 

@@ -13,7 +13,7 @@
 
 namespace morv::cli {
 
-enum class FindingKind { SurplusOpening, SurplusClosing, RepeatedSpeaker };
+using FindingKind = morv::FindingKind;
 
 struct Finding {
     FindingKind Kind;
@@ -25,12 +25,7 @@ struct Finding {
     std::u16string Speaker;     // RepeatedSpeaker: what stands before the separator on its line
 };
 
-struct PairCount {
-    char16_t Open;
-    char16_t Close;  // U+0000 for a one-unit custom pair
-    std::size_t OpenCount;
-    std::size_t CloseCount;
-};
+using PairCount = morv::PairCount;
 
 struct CheckedText {
     std::vector<std::u16string> ReportLines;  // as the checks wrote them, headers included

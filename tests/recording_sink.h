@@ -33,15 +33,22 @@ public:
     }
 };
 
-// Also records the optional positions, as "@<position>" after the line they belong to.
-class PositionRecordingSink : public RecordingSink, public FindingPositionSink {
+// Also records each finding's position, as "@<position>" after the line it belongs to, and
+// keeps the findings and the pairs' counts as the values they came as.
+class PositionRecordingSink : public RecordingSink {
 public:
-    void MarkLastReportLine(std::size_t markPosition) override {
+    std::vector<Finding> Findings;
+    std::vector<PairCount> Counts;
+
+    void AppendFinding(const Finding& finding, std::u16string_view reportLine) override {
+        AppendReportLine(reportLine);
+        Findings.push_back(finding);
         Calls.push_back(u"@" + [&] {
-            std::string s = std::to_string(markPosition);
+            std::string s = std::to_string(finding.Position);
             return std::u16string(s.begin(), s.end());
         }());
     }
+    void PairCounted(const PairCount& counts) override { Counts.push_back(counts); }
 };
 
 }  // namespace morv::testing

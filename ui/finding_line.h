@@ -1,7 +1,6 @@
-// What a report line knows about its finding: the position of the reported mark in the
-// source text as the check saw it (1-based, paragraphs joined by CR LF). It is kept as the
-// user data of every text block the line occupies in the report pane, so it travels with the
-// line when the user edits other lines.
+// What a report line knows about its finding: the finding's index in the window's
+// FindingTable (finding_table.h). It is kept as the user data of every text block the line
+// occupies in the report pane, so it travels with the line when the user edits other lines.
 #pragma once
 
 #include <QTextBlock>
@@ -13,13 +12,13 @@ namespace morv {
 
 class FindingLine : public QTextBlockUserData {
 public:
-    explicit FindingLine(std::size_t markPosition) : MarkPosition(markPosition) {}
-    const std::size_t MarkPosition;
+    explicit FindingLine(std::size_t index) : Index(index) {}
+    const std::size_t Index;
 };
 
-inline std::optional<std::size_t> FindingMarkOf(const QTextBlock& block) {
+inline std::optional<std::size_t> FindingIndexOf(const QTextBlock& block) {
     if (const auto* finding = dynamic_cast<const FindingLine*>(block.userData())) {
-        return finding->MarkPosition;
+        return finding->Index;
     }
     return std::nullopt;
 }

@@ -4,93 +4,133 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
 
 #include "ui/finding_line.h"
+#include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 
 namespace morv {
 namespace {
 
-// A finding line may take several blocks; each carries the same position.
+// A finding line may take several blocks; each carries the same index.
 bool StartsFinding(const QTextBlock& block) {
-    const auto mark = FindingMarkOf(block);
-    return mark && FindingMarkOf(block.previous()) != mark;
+    const auto index = FindingIndexOf(block);
+    return index && FindingIndexOf(block.previous()) != index;
 }
 
 // The finding a block leads to: its own, or for a header (a line that is no finding, directly
 // above one) the first one under it.
 QTextBlock FindingLedToFrom(QTextBlock block) {
-    if (!FindingMarkOf(block) && block.next().isValid() && FindingMarkOf(block.next())) {
+    if (!FindingIndexOf(block) && block.next().isValid() && FindingIndexOf(block.next())) {
         return block.next();
     }
-    while (block.isValid() && FindingMarkOf(block) && !StartsFinding(block)) {
+    while (block.isValid() && FindingIndexOf(block) && !StartsFinding(block)) {
         block = block.previous();
     }
-    return FindingMarkOf(block) ? block : QTextBlock();
+    return FindingIndexOf(block) ? block : QTextBlock();
+}
+
+// The current line stands out by a tint of the selection colour, light enough to read
+// through; stale lines take the colour of disabled text.
+QColor CurrentLineColour(const QPalette& palette) {
+    QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
+    colour.setAlpha(64);
+    return colour;
 }
 
 }  // namespace
 
-FindingNavigator::FindingNavigator(QPlainTextEdit* source, QPlainTextEdit* report, QObject* parent)
+FindingNavigator::FindingNavigator(QPlainTextEdit* source, QPlainTextEdit* report,
+                                   FindingTable* findings, QObject* parent)
     : QObject(parent),
       source_(source),
       report_(report),
+      findings_(findings),
       reportViewport_(report->viewport()),
       highlighter_(new MarkHighlighter(source)) {
     report_->installEventFilter(this);
     report_->viewport()->installEventFilter(this);
-    connect(source_->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if (removed != 0 || added != 0) {
-                    ForgetPositions();
-                }
-            });
+    connect(findings_, &FindingTable::Changed, this, &FindingNavigator::FindingsChanged);
+    connect(report_, &QPlainTextEdit::updateRequest, this,
+            [this](const QRect&, int) { MarkReportLines(); });
 }
 
 QString FindingNavigator::StaleNotice() {
     return QStringLiteral("Текст изменён после проверки — запустите проверку снова");
 }
 
-void FindingNavigator::BeginRun(const QString& sourceText) {
-    highlighter_->Clear();
-    paragraphBreaks_.clear();
-    for (qsizetype i = sourceText.indexOf(u'\r'); i >= 0; i = sourceText.indexOf(u'\r', i + 1)) {
-        if (i + 1 < sourceText.size() && sourceText[i + 1] == u'\n') {
-            paragraphBreaks_.push_back(i);
+void FindingNavigator::FindingsChanged() {
+    if (current_ && *current_ >= findings_->Size()) {
+        ForgetCurrent();
+    }
+    highlighter_->SetMarks(findings_->LivePositions());
+    markedLines_.clear();
+    MarkReportLines();
+}
+
+void FindingNavigator::ForgetCurrent() {
+    current_.reset();
+    markedLines_.clear();
+    MarkReportLines();
+    emit CurrentChanged(0, findings_->Size());
+}
+
+void FindingNavigator::MarkReportLines() {
+    std::vector<std::pair<int, bool>> lines;  // block number, current (else stale)
+    const int bottom = report_->viewport()->height();
+    for (QTextBlock block = report_->cursorForPosition(QPoint(0, 0)).block(); block.isValid();
+         block = block.next()) {
+        if (report_->cursorRect(QTextCursor(block)).top() > bottom) {
+            break;
+        }
+        const auto index = FindingIndexOf(block);
+        if (!index || *index >= findings_->Size()) {
+            continue;
+        }
+        if (index == current_) {
+            lines.emplace_back(block.blockNumber(), true);
+        } else if (findings_->At(*index).Stale) {
+            lines.emplace_back(block.blockNumber(), false);
         }
     }
-    positionsHold_ = true;
-}
-
-void FindingNavigator::EndRun(const std::vector<std::size_t>& markPositions) {
-    if (!positionsHold_) {
-        return;
+    if (lines == markedLines_) {
+        return;  // also ends the round trip through the repaint that setExtraSelections asks for
     }
-    std::vector<int> documentPositions;
-    documentPositions.reserve(markPositions.size());
-    for (std::size_t position : markPositions) {
-        documentPositions.push_back(DocumentPosition(position));
+    markedLines_ = lines;
+    QList<QTextEdit::ExtraSelection> selections;
+    const QPalette palette = report_->palette();
+    for (const auto& [number, current] : lines) {
+        const QTextBlock block = report_->document()->findBlockByNumber(number);
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(block);
+        if (current) {
+            selection.format.setBackground(CurrentLineColour(palette));
+            selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+        } else {
+            selection.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        }
+        if (findings_->At(*FindingIndexOf(block)).Stale) {
+            selection.format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
+        }
+        selections.append(selection);
     }
-    highlighter_->SetMarks(std::move(documentPositions));
-}
-
-void FindingNavigator::ForgetPositions() {
-    positionsHold_ = false;
-    highlighter_->Clear();
-}
-
-// The scanned text has two units (CR LF) where the document has one paragraph break; a mark
-// reported on either unit of a break maps to that break.
-int FindingNavigator::DocumentPosition(std::size_t markPosition) const {
-    const auto index = qsizetype(markPosition) - 1;
-    const auto breaksBefore =
-        std::lower_bound(paragraphBreaks_.begin(), paragraphBreaks_.end(), index) -
-        paragraphBreaks_.begin();
-    const int last = std::max(0, source_->document()->characterCount() - 1);
-    return int(std::clamp<qsizetype>(index - breaksBefore, 0, last));
+    // A full-width line shows only from a cursor without a selection: the stale colour of a
+    // current line goes on a second selection over its text.
+    for (const auto& [number, current] : lines) {
+        const QTextBlock block = report_->document()->findBlockByNumber(number);
+        if (current && findings_->At(*FindingIndexOf(block)).Stale) {
+            QTextEdit::ExtraSelection text;
+            text.cursor = QTextCursor(block);
+            text.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+            text.format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
+            selections.append(text);
+        }
+    }
+    report_->setExtraSelections(selections);
 }
 
 void FindingNavigator::ShowStaleNotice(const QTextBlock& reportBlock) {
@@ -108,7 +148,7 @@ bool FindingNavigator::StepToFinding(bool forward) {
             }
         }
     } else {
-        const QTextBlock current = FindingMarkOf(caret) ? FindingLedToFrom(caret) : caret;
+        const QTextBlock current = FindingIndexOf(caret) ? FindingLedToFrom(caret) : caret;
         for (QTextBlock b = current.previous(); b.isValid() && !found.isValid(); b = b.previous()) {
             if (StartsFinding(b)) {
                 found = b;
@@ -135,23 +175,30 @@ bool FindingNavigator::StepToFinding(bool forward) {
 
 bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
     const QTextBlock finding = FindingLedToFrom(reportBlock);
-    const auto mark = FindingMarkOf(finding);
-    if (!mark) {
+    const auto index = FindingIndexOf(finding);
+    if (!index || *index >= findings_->Size()) {
         return false;
     }
     if (finding != reportBlock) {
         report_->setTextCursor(QTextCursor(finding));  // from the header to its first finding
     }
-    if (!positionsHold_) {
+    if (current_ != index) {
+        current_ = index;
+        markedLines_.clear();
+        MarkReportLines();
+        emit CurrentChanged(*index + 1, findings_->Size());
+    }
+    const ReportedFinding& found = findings_->At(*index);
+    if (found.Stale) {
         ShowStaleNotice(finding);
         emit Jumped(finding, false);
         return true;
     }
-    const int at = DocumentPosition(*mark);
+    const int last = std::max(0, source_->document()->characterCount() - 1);
+    const int at = std::clamp(found.DocumentPosition, 0, last);
     QTextCursor cursor(source_->document());
     cursor.setPosition(at);
-    cursor.setPosition(std::min(at + 1, source_->document()->characterCount() - 1),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(std::min(at + 1, last), QTextCursor::KeepAnchor);
     source_->setTextCursor(cursor);
     source_->centerCursor();
     source_->setFocus(Qt::OtherFocusReason);
@@ -163,9 +210,11 @@ bool FindingNavigator::eventFilter(QObject* watched, QEvent* event) {
     if (watched == reportViewport_ && event->type() == QEvent::MouseButtonDblClick) {
         const auto* click = static_cast<QMouseEvent*>(event);
         if (click->button() == Qt::LeftButton) {
-            const bool jumped =
-                JumpFrom(report_->cursorForPosition(click->position().toPoint()).block());
-            noticeAwaitsRelease_ = jumped && !positionsHold_;
+            const QTextBlock block =
+                report_->cursorForPosition(click->position().toPoint()).block();
+            const bool jumped = JumpFrom(block);
+            noticeAwaitsRelease_ = jumped && current_ && *current_ < findings_->Size() &&
+                                   findings_->At(*current_).Stale;
             return jumped;
         }
     }

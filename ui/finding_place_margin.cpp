@@ -7,11 +7,10 @@
 #include <QTextBlock>
 #include <QToolTip>
 #include <algorithm>
-#include <numeric>
 
 #include "ui/finding_line.h"
+#include "ui/finding_table.h"
 #include "ui/memo_pane.h"
-#include "ui/text_units.h"
 
 namespace morv {
 namespace {
@@ -20,54 +19,26 @@ constexpr int kPadding = 4;  // pixels on each side of a label
 
 }  // namespace
 
-FindingPlaceMargin::FindingPlaceMargin(MemoPane* report, QPlainTextEdit* source)
-    : QWidget(report), report_(report) {
+FindingPlaceMargin::FindingPlaceMargin(MemoPane* report, FindingTable* findings)
+    : QWidget(report), report_(report), findings_(findings) {
     setObjectName(QStringLiteral("FindingPlaces"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Window);
     report_->installEventFilter(this);
     connect(report_, &QPlainTextEdit::updateRequest, this, [this] { update(); });
-    connect(source->document(), &QTextDocument::contentsChange, this,
-            [this](int, int removed, int added) {
-                if ((removed != 0 || added != 0) && !stale_) {
-                    stale_ = true;
-                    update();
-                }
-            });
+    connect(findings_, &FindingTable::Changed, this, [this] {
+        Fit();
+        update();
+    });
     Fit();
-}
-
-void FindingPlaceMargin::SetPlaces(const QString& checkedText,
-                                   const std::vector<std::size_t>& markPositions) {
-    positions_ = markPositions;
-    std::sort(positions_.begin(), positions_.end());
-    positions_.erase(std::unique(positions_.begin(), positions_.end()), positions_.end());
-    places_ = LinesAndColumns(UnitsOf(checkedText), positions_);
-    std::size_t longestLine = 0;
-    std::size_t longestColumn = 0;
-    for (const LineColumn& place : places_) {
-        longestLine = std::max(longestLine, place.Line);
-        longestColumn = std::max(longestColumn, place.Column);
-    }
-    // Digits are equally wide in the fonts in use: the largest numbers make the widest label.
-    widest_ = places_.empty() ? QString()
-                              : QString(QString::number(longestLine).size(), u'8') + u':' +
-                                    QString(QString::number(longestColumn).size(), u'8');
-    stale_ = false;
-    Fit();
-    update();
 }
 
 std::optional<LineColumn> FindingPlaceMargin::PlaceOf(const QTextBlock& reportBlock) const {
-    const auto mark = FindingMarkOf(reportBlock);
-    if (!mark || FindingMarkOf(reportBlock.previous()) == mark) {
+    const auto index = FindingIndexOf(reportBlock);
+    if (!index || FindingIndexOf(reportBlock.previous()) == index || *index >= findings_->Size()) {
         return std::nullopt;  // no finding, or not the first row of its line
     }
-    const auto at = std::lower_bound(positions_.begin(), positions_.end(), *mark);
-    if (at == positions_.end() || *at != *mark) {
-        return std::nullopt;
-    }
-    return places_[std::size_t(at - positions_.begin())];
+    return findings_->PlaceOf(*index);
 }
 
 QString FindingPlaceMargin::Label(LineColumn place) {
@@ -75,12 +46,22 @@ QString FindingPlaceMargin::Label(LineColumn place) {
 }
 
 QString FindingPlaceMargin::ToolTip(LineColumn place) {
-    return QStringLiteral("Строка %1, знак %2 в проверенном тексте")
-        .arg(place.Line)
-        .arg(place.Column);
+    return QStringLiteral("Строка %1, знак %2 в тексте").arg(place.Line).arg(place.Column);
 }
 
 void FindingPlaceMargin::Fit() {
+    std::size_t longestLine = 0;
+    std::size_t longestColumn = 0;
+    for (std::size_t i = 0; i < findings_->Size(); ++i) {
+        if (const auto place = findings_->PlaceOf(i)) {
+            longestLine = std::max(longestLine, place->Line);
+            longestColumn = std::max(longestColumn, place->Column);
+        }
+    }
+    // Digits are equally wide in the fonts in use: the largest numbers make the widest label.
+    widest_ = longestLine == 0 ? QString()
+                               : QString(QString::number(longestLine).size(), u'8') + u':' +
+                                     QString(QString::number(longestColumn).size(), u'8');
     const int width =
         widest_.isEmpty() ? 0 : report_->fontMetrics().horizontalAdvance(widest_) + 2 * kPadding;
     report_->SetLeftMargin(width);
@@ -96,8 +77,7 @@ QTextBlock FindingPlaceMargin::BlockAt(int y) const {
 void FindingPlaceMargin::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setFont(report_->font());
-    painter.setPen(
-        palette().color(stale_ ? QPalette::Disabled : QPalette::Active, QPalette::WindowText));
+    painter.setPen(palette().color(QPalette::Active, QPalette::WindowText));
     const int bottom = report_->viewport()->height();
     for (QTextBlock block = BlockAt(0); block.isValid(); block = block.next()) {
         const QRect row = report_->cursorRect(QTextCursor(block));

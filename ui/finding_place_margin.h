@@ -1,11 +1,11 @@
 // A narrow margin on the left of the report pane: beside each finding line it shows where the
-// line's mark stands in the checked text, as "line:column", counted exactly as morv-check
+// line's mark stands in the source text, as "line:column", counted exactly as morv-check
 // counts them (checks/line_column.h). The report's lines themselves stay as they are.
 //
 // The margin is as wide as the longest place of the current report and takes no room while the
 // report has no finding lines. A place belongs to the finding line (it travels with the line
-// when the user edits the report) and shows on the line's first row. Once the source text has
-// been edited the places describe the text as it was checked, and they are shown greyed. The
+// when the user edits the report) and shows on the line's first row. The places follow the
+// edits of the source text (finding_table.h); a finding whose mark is gone shows none. The
 // tool-tip over a place spells it out.
 #pragma once
 
@@ -22,21 +22,18 @@ class QTextBlock;
 
 namespace morv {
 
+class FindingTable;
 class MemoPane;
 
 class FindingPlaceMargin : public QWidget {
     Q_OBJECT
 public:
-    FindingPlaceMargin(MemoPane* report, QPlainTextEdit* source);
-
-    // After a run: `checkedText` as the run scanned it, and the 1-based positions of its marks.
-    void SetPlaces(const QString& checkedText, const std::vector<std::size_t>& markPositions);
+    FindingPlaceMargin(MemoPane* report, FindingTable* findings);
 
     // The place shown beside `reportBlock`, if it is the first row of a finding line.
     std::optional<LineColumn> PlaceOf(const QTextBlock& reportBlock) const;
     static QString Label(LineColumn place);
     static QString ToolTip(LineColumn place);
-    bool PlacesHold() const { return !stale_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,10 +45,8 @@ private:
     QTextBlock BlockAt(int y) const;
 
     MemoPane* report_;
-    std::vector<std::size_t> positions_;  // sorted, unique
-    std::vector<LineColumn> places_;      // the place of each of positions_
-    QString widest_;                      // a label as wide as the widest one
-    bool stale_ = false;
+    FindingTable* findings_;
+    QString widest_;  // a label as wide as the widest one
 };
 
 }  // namespace morv

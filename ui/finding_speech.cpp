@@ -6,72 +6,55 @@
 #include "ui/announcer.h"
 #include "ui/finding_line.h"
 #include "ui/finding_navigator.h"
-#include "ui/finding_place_margin.h"
+#include "ui/finding_table.h"
 
 namespace morv {
 namespace {
 
-bool StartsFinding(const QTextBlock& block) {
-    const auto mark = FindingMarkOf(block);
-    return mark && FindingMarkOf(block.previous()) != mark;
-}
-
-// The report says what its findings are in the header line above them: "ОТКРЫВАЮЩИЕСЯ «:"
-// over surplus opening marks, "ЗАКРЫВАЮЩИЕСЯ »:" over surplus closing ones, and the speaker
-// check's own header over repeated speakers.
-void ReadHeader(const QString& header, SpokenFinding& finding) {
-    if (header.startsWith(QStringLiteral("ОТКРЫВАЮЩИЕСЯ "))) {
-        finding.Kind = SpokenFindingKind::SurplusOpening;
-    } else if (header.startsWith(QStringLiteral("ЗАКРЫВАЮЩИЕСЯ "))) {
-        finding.Kind = SpokenFindingKind::SurplusClosing;
-    } else {
-        finding.Kind = SpokenFindingKind::RepeatedSpeaker;
-        return;
+SpokenFindingKind SpokenKindOf(FindingKind kind) {
+    switch (kind) {
+        case FindingKind::SurplusOpening:
+            return SpokenFindingKind::SurplusOpening;
+        case FindingKind::SurplusClosing:
+            return SpokenFindingKind::SurplusClosing;
+        case FindingKind::RepeatedSpeaker:
+            break;
     }
-    const qsizetype space = header.indexOf(u' ');
-    finding.Mark = header.mid(space + 1).chopped(header.endsWith(u':') ? 1 : 0);
+    return SpokenFindingKind::RepeatedSpeaker;
 }
 
 }  // namespace
 
 FindingSpeech::FindingSpeech(FindingNavigator* navigator, QPlainTextEdit* report,
-                             const FindingPlaceMargin* places, Announcer* announcer)
-    : QObject(navigator), report_(report), places_(places), announcer_(announcer) {
+                             const FindingTable* findings, Announcer* announcer)
+    : QObject(navigator), report_(report), findings_(findings), announcer_(announcer) {
     connect(navigator, &FindingNavigator::Jumped, this, &FindingSpeech::Jumped);
 }
 
 SpokenFinding FindingSpeech::FindingAt(const QTextBlock& findingBlock) const {
-    SpokenFinding finding;
-    const auto mark = FindingMarkOf(findingBlock);
-    QTextBlock block = findingBlock;
+    SpokenFinding spoken;
+    const auto index = FindingIndexOf(findingBlock);
+    if (!index || *index >= findings_->Size()) {
+        return spoken;
+    }
+    // A long excerpt wraps over several blocks of the report, all of them this finding's.
     QStringList lines;
-    for (; block.isValid() && FindingMarkOf(block) == mark; block = block.next()) {
+    for (QTextBlock block = findingBlock; block.isValid() && FindingIndexOf(block) == index;
+         block = block.next()) {
         lines << block.text();
     }
-    finding.Excerpt = lines.join(u' ');
+    spoken.Excerpt = lines.join(u' ');
 
-    block = findingBlock;
-    while (block.isValid() && FindingMarkOf(block)) {
-        block = block.previous();
+    const Finding& value = findings_->At(*index).Value;
+    spoken.Kind = SpokenKindOf(value.Kind);
+    spoken.Mark = QString(QChar(value.Mark));
+    if (const auto place = findings_->PlaceOf(*index)) {
+        spoken.Line = place->Line;
+        spoken.Column = place->Column;
     }
-    if (block.isValid()) {
-        ReadHeader(block.text(), finding);
-    }
-
-    if (const auto place = places_->PlaceOf(findingBlock)) {
-        finding.Line = place->Line;
-        finding.Column = place->Column;
-    }
-
-    for (QTextBlock b = report_->document()->firstBlock(); b.isValid(); b = b.next()) {
-        if (StartsFinding(b)) {
-            ++finding.Count;
-            if (b == findingBlock) {
-                finding.Index = finding.Count;
-            }
-        }
-    }
-    return finding;
+    spoken.Index = *index + 1;
+    spoken.Count = findings_->Size();
+    return spoken;
 }
 
 void FindingSpeech::Jumped(const QTextBlock& findingBlock, bool markShown) {

@@ -1,5 +1,5 @@
 // Speaks each jump to a finding (announcer.h): the finding in words, its place, its excerpt and
-// where it stands among the report's findings; or, when the text has been edited since the
+// where it stands among the run's findings; or, when the text has been edited since the
 // run, the notice that says so.
 #pragma once
 
@@ -14,13 +14,13 @@ namespace morv {
 
 class Announcer;
 class FindingNavigator;
-class FindingPlaceMargin;
+class FindingTable;
 
 class FindingSpeech : public QObject {
     Q_OBJECT
 public:
     FindingSpeech(FindingNavigator* navigator, QPlainTextEdit* report,
-                  const FindingPlaceMargin* places, Announcer* announcer);
+                  const FindingTable* findings, Announcer* announcer);
 
     // The finding whose line starts at `findingBlock` of the report, as it is to be spoken.
     SpokenFinding FindingAt(const QTextBlock& findingBlock) const;
@@ -29,7 +29,7 @@ private:
     void Jumped(const QTextBlock& findingBlock, bool markShown);
 
     QPlainTextEdit* report_;
-    const FindingPlaceMargin* places_;
+    const FindingTable* findings_;
     Announcer* announcer_;
 };
 

@@ -7,6 +7,7 @@
 #include <QTextCursor>
 
 #include "ui/finding_line.h"
+#include "ui/finding_table.h"
 #include "ui/text_units.h"
 
 namespace morv {
@@ -38,8 +39,11 @@ int BlockBreaksIn(std::u16string_view text) {
 }  // namespace
 
 ReportPaneSink::ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel,
-                               ShowNoticeFn showNotice)
-    : reportPane_(reportPane), statusLabel_(statusLabel), showNotice_(std::move(showNotice)) {}
+                               ShowNoticeFn showNotice, FindingTable* findings)
+    : reportPane_(reportPane),
+      statusLabel_(statusLabel),
+      showNotice_(std::move(showNotice)),
+      findings_(findings) {}
 
 void ReportPaneSink::ClearReport() {
     pendingLines_.clear();
@@ -59,10 +63,12 @@ void ReportPaneSink::AppendReportLine(std::u16string_view text) {
     pendingBlocks_ += BlockBreaksIn(text) + (endsWithCR ? 0 : 1);
 }
 
-void ReportPaneSink::MarkLastReportLine(std::size_t markPosition) {
-    pendingFindings_.push_back(
-        {lastLineFirstBlock_, pendingBlocks_ - lastLineFirstBlock_, markPosition});
-    markPositions_.push_back(markPosition);
+void ReportPaneSink::AppendFinding(const Finding& finding, std::u16string_view reportLine) {
+    AppendReportLine(reportLine);
+    if (findings_ != nullptr) {
+        pendingFindings_.push_back(
+            {lastLineFirstBlock_, pendingBlocks_ - lastLineFirstBlock_, findings_->Add(finding)});
+    }
 }
 
 std::u16string ReportPaneSink::StatusText() const {
@@ -124,7 +130,7 @@ void ReportPaneSink::AttachFindings(int firstBlock) {
         for (; blockNumber < finding.firstBlock; ++blockNumber)
             block = block.next();
         for (int i = 0; i < finding.blockCount; ++i, ++blockNumber, block = block.next()) {
-            block.setUserData(new FindingLine(finding.markPosition));
+            block.setUserData(new FindingLine(finding.index));
         }
     }
 }

@@ -8,8 +8,8 @@
 // line break, so the pane's text ends with an empty last line; a line that itself holds CR LF
 // shows as several lines.
 //
-// It also takes the optional position of each finding and, at each flush, attaches it to the
-// text blocks of that finding's line (see finding_line.h).
+// Each finding goes into the window's FindingTable as it comes, and at each flush the lines'
+// text blocks are tied to their findings (see finding_line.h).
 #pragma once
 
 #include <QString>
@@ -23,26 +23,27 @@ class QPlainTextEdit;
 
 namespace morv {
 
-class ReportPaneSink : public CheckSink, public FindingPositionSink {
+class FindingTable;
+
+class ReportPaneSink : public CheckSink {
 public:
     using ShowNoticeFn = std::function<void(const QString&)>;
 
-    ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel, ShowNoticeFn showNotice);
+    // Without `findings` the finding lines are plain lines.
+    ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel, ShowNoticeFn showNotice,
+                   FindingTable* findings = nullptr);
 
     void ClearReport() override;
     void AppendReportLine(std::u16string_view text) override;
     std::u16string StatusText() const override;
     void SetStatusText(std::u16string_view text) override;
     void Notify(std::u16string_view text) override;
-    void MarkLastReportLine(std::size_t markPosition) override;
+    void AppendFinding(const Finding& finding, std::u16string_view reportLine) override;
 
     // Puts the gathered lines into the pane.
     void Flush();
     // Lines gathered and not yet in the pane.
     int PendingLineCount() const { return pendingLineCount_; }
-
-    // The positions of every mark reported so far, in report order.
-    const std::vector<std::size_t>& MarkPositions() const { return markPositions_; }
 
 private:
     void AttachFindings(int firstBlock);
@@ -50,6 +51,7 @@ private:
     QPlainTextEdit* reportPane_;
     QLabel* statusLabel_;
     ShowNoticeFn showNotice_;
+    FindingTable* findings_;
     QString pendingLines_;  // each line followed by "\n"
     int pendingLineCount_ = 0;
 
@@ -59,10 +61,9 @@ private:
     struct PendingFinding {
         int firstBlock;
         int blockCount;
-        std::size_t markPosition;
+        std::size_t index;  // in findings_
     };
     std::vector<PendingFinding> pendingFindings_;
-    std::vector<std::size_t> markPositions_;
 };
 
 }  // namespace morv

@@ -1,72 +1,91 @@
-// Keeps the window alive while a check run works through a long text.
+// Runs the checks on a worker thread and brings what they write into the window.
 //
-// The run asks the pacer, every few hundred thousand code units of work, whether to go on
-// (checks/run_progress.h). Each time a slice of about 25 ms has passed, the pacer puts the
-// report lines gathered so far into the report pane and lets the window repaint and take
-// input; it also puts lines in whenever a batch of them has piled up, so that no single
-// insertion keeps the window from answering for long. Once a run has taken longer than half a
-// second, a progress bar stands at the right of the status bar until the run ends; the status
-// line's own text is left alone.
+// The user-interface thread never waits for the run and never runs an event loop of its own
+// for it: the window goes on repainting and taking input. Every slice of about 25 ms (and
+// whenever the worker hands something over) the pacer puts the report lines, the status line
+// and the findings written so far into the window through the window's ReportPaneSink, in the
+// order the run wrote them; a notice is shown there, modal, and the run waits until it is
+// closed (run_channel.h). Once a run has taken longer than half a second, a progress bar
+// stands at the right of the status bar until the run ends; the status line's own text is
+// left alone.
 //
 // Escape pressed anywhere in the window (not in a notice, which it closes) stops the run, and
-// so does Stop(), which the window calls when it is asked to close.
+// so does Stop(), which the window calls when it is asked to close. A stopped run writes
+// nothing more: the window keeps what it had shown by then, and no further notice comes.
+// Finished is emitted once, on the user-interface thread, after the last of it is shown.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
+#include <QProgressBar>
+#include <QString>
+#include <QTimer>
+#include <memory>
+#include <thread>
 
-#include "checks/run_progress.h"
+#include "checks/check_run.h"
 
-class QProgressBar;
 class QStatusBar;
 class QWidget;
 
 namespace morv {
 
 class ReportPaneSink;
+class RunChannel;
 
 struct RunTiming {
-    int sliceMs = 25;           // the longest the window goes without taking input
+    int sliceMs = 25;           // the longest the window waits to show what the run wrote
     int progressAfterMs = 500;  // runs shorter than this show no progress bar
     int batchLines = 16384;     // report lines put into the pane at once, at most
 };
 
-class RunPacer : public QObject, public RunProgress {
+class RunPacer : public QObject {
     Q_OBJECT
 public:
     RunPacer(QWidget* window, QStatusBar* statusBar, ReportPaneSink& sink, RunTiming timing);
-    ~RunPacer() override;  // takes the progress bar away
+    ~RunPacer() override;  // stops a run still under way and waits for its thread
     RunPacer(const RunPacer&) = delete;
     RunPacer& operator=(const RunPacer&) = delete;
 
-    bool KeepGoing(std::size_t done, std::size_t total) override;
-    // The work asked about from now on fills this share (0 to 1) of the progress bar, after
-    // the shares before it: gathering the text, say, and then the checks.
-    void BeginStage(double share);
+    // Starts the run over `source`; `inputs.SourceText` is set to view the pacer's own copy.
+    void Start(CheckInputs inputs, const QString& source);
 
-    void Stop() { stopped_ = true; }
+    void Stop();
     bool Stopped() const { return stopped_; }
+    // Stops the run if it is still under way and returns once its thread has ended.
+    void StopAndWait();
+    // Stops the run and shows nothing more of it, not even what has come already; no Finished
+    // follows.
+    void Abandon();
 
     // The progress bar, while one is shown.
     QProgressBar* ProgressBar() const { return bar_; }
+
+signals:
+    // `completed`: the run went to its end, rather than being stopped.
+    void Finished(bool completed);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void LetTheWindowBreathe(std::size_t done, std::size_t total);
+    void ShowWhatCame();
+    void ShowProgress();
 
     QWidget* window_;
     QStatusBar* statusBar_;
     ReportPaneSink& sink_;
     RunTiming timing_;
+    QString source_;
+    std::unique_ptr<RunChannel> channel_;
+    std::thread worker_;
+    QTimer slices_;
     QElapsedTimer sinceStart_;
-    QElapsedTimer sinceBreath_;
-    QProgressBar* bar_ = nullptr;
+    QPointer<QProgressBar> bar_;  // a child of the status bar, which may go first
     bool stopped_ = false;
-    bool staged_ = false;
-    double stageFrom_ = 0;  // of the whole bar
-    double stageTo_ = 1;
+    bool showing_ = false;  // a notice of ShowWhatCame is open
+    bool finished_ = false;
 };
 
 }  // namespace morv

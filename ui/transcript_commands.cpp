@@ -243,6 +243,7 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     encoding_->Shown(transcript.undecodableLines);
     UpdateCaption();
     emit FileShown(path_);
+    emit TranscriptShown();
 }
 
 bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {

@@ -90,6 +90,10 @@ public slots:
     bool SaveAs();
     void ShowPaneMenu(const QPoint& viewportPosition);
 
+signals:
+    // Another transcript is in the pane (opened, or recovered edits put back).
+    void TranscriptShown();
+
 private:
     void Show(const Transcript& transcript, const QString& path);
     bool WriteTo(const QString& path, TranscriptFormat format);

@@ -9,16 +9,13 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QSessionManager>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QUrl>
-#include <algorithm>
-#include <exception>
-#include <string>
 
 #include "checks/check_run.h"
+#include "settings/check_settings.h"
 #include "settings/leftover_files.h"
 #include "ui/accessibility.h"
 #include "ui/announcer.h"
@@ -29,6 +26,7 @@
 #include "ui/finding_place_margin.h"
 #include "ui/finding_speech.h"
 #include "ui/help_window.h"
+#include "ui/finding_table.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
@@ -52,15 +50,6 @@ QFont WindowFont() {
     return font;
 }
 
-// The busy pointer for the length of a run: the window still takes input meanwhile.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 }  // namespace
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
@@ -80,11 +69,19 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     SetTabOrder();
     TieLabelsToFields();
     ConnectHandlers();
-    findings_ = new FindingNavigator(Memo1, Memo2, this);
-    findingPlaces_ = new FindingPlaceMargin(Memo2, Memo1);
+    findingTable_ = new FindingTable(Memo1->document(), this);
+    findings_ = new FindingNavigator(Memo1, Memo2, findingTable_, this);
+    findingPlaces_ = new FindingPlaceMargin(Memo2, findingTable_);
+    FindingPosition = new QLabel(StatusBar1);
+    FindingPosition->setObjectName(QStringLiteral("FindingPosition"));
+    FindingPosition->setAccessibleName(QStringLiteral("Текущая находка"));
+    FindingPosition->setTextFormat(Qt::PlainText);
+    FindingPosition->hide();
+    StatusBar1->addPermanentWidget(FindingPosition);
+    connect(findings_, &FindingNavigator::CurrentChanged, this, &TForm1::ShowCurrentFinding);
     announcer_ = new Announcer(this);
     help_ = new HelpOpener(this);
-    new FindingSpeech(findings_, Memo2, findingPlaces_, announcer_);
+    new FindingSpeech(findings_, Memo2, findingTable_, announcer_);
     CreateFileCommands();
     CreateShortcuts();
 
@@ -96,6 +93,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
 }
 
 TForm1::~TForm1() {
+    if (run_ != nullptr) {
+        run_.reset();  // stops the run; its thread is gone before the controls
+        QApplication::restoreOverrideCursor();
+    }
     EndOnce();
 }
 
@@ -151,6 +152,9 @@ void TForm1::EndWithoutDisplay() noexcept {
     }
     KeepUnsavedEdits();
     ending_ = true;
+    if (run_ != nullptr) {
+        run_->StopAndWait();  // the program ends under it
+    }
     try {
         SaveSettings();
     } catch (...) {
@@ -219,67 +223,64 @@ void TForm1::ShowStoppedNote() {
 
 void TForm1::BitBtn1Click() {
     if (run_ != nullptr) {
-        return;  // taken while a run lets the window breathe: that run goes on
+        return;  // a run is under way: that run goes on
     }
     delete stoppedNote_;
     stoppedNote_ = nullptr;
-    BusyCursor busy;
-    ReportPaneSink sink(Memo2, StatusPanel, [this](const QString& text) { Notify(text); });
-    QString source;  // kept alive for the run: the inputs view it
-    // Stopped before it began, a run leaves the last report and its marks as they were.
-    bool began = false;
-    bool finished = false;
-    {
-        RunPacer pacer(this, StatusBar1, sink, Pacing);
-        run_ = &pacer;
-        const auto runOver = qScopeGuard([this] {
-            run_ = nullptr;
-            if (closeAfterRun_ && std::uncaught_exceptions() > 0) {
-                QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-            }
-        });
-        // Copying hundreds of megabytes out of the pane takes a while too.
-        pacer.BeginStage(0.2);
-        source = Memo1->PaneText([&pacer](qsizetype done, qsizetype total) {
-            return pacer.KeepGoing(std::size_t(done), std::size_t(total));
-        });
-        if (!pacer.Stopped()) {
-            CheckInputs inputs;
-            inputs.SourceText = UnitsOf(source);
-            inputs.CheckSpeakers = ChBProvResp->isChecked();
-            inputs.CheckGuillemets = ChBKavEl->isChecked();
-            inputs.CheckCurlyQuotes = ChBKavEn->isChecked();
-            inputs.CheckParentheses = ChBkrug->isChecked();
-            inputs.CheckCustomPair = ChBany->isChecked();
-            inputs.CustomPair = EAny->text().toStdU16String();
-            // A field still holding the focus has not clamped its number yet.
-            inputs.ExcerptLength =
-                std::clamp(SpinEdit1->Value(), SpinEdit1->Minimum(), SpinEdit1->Maximum());
-            inputs.ParagraphSkip =
-                std::clamp(SEKolAfter->Value(), SEKolAfter->Minimum(), SEKolAfter->Maximum());
-            inputs.SpeakerSeparator = CBRazdText->currentText().toStdU16String();
+    const QString source = Memo1->PaneText();
+    // The clicked button took the focus: a spin field being typed in has clamped its number.
+    const CheckInputs inputs = CheckInputsFrom(CurrentSettings());
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    runSink_ = std::make_unique<ReportPaneSink>(
+        Memo2, StatusPanel, [this](const QString& text) { Notify(text); }, findingTable_);
+    findingTable_->BeginRun(source);
+    findings_->ForgetCurrent();
+    run_ = std::make_unique<RunPacer>(this, StatusBar1, *runSink_, Pacing);
+    connect(run_.get(), &RunPacer::Finished, this,
+            [this](bool completed) { RunGuarded([&] { RunEnded(completed); }); });
+    run_->Start(inputs, source);
+}
 
-            findings_->BeginRun(source);
-            began = true;
-            pacer.BeginStage(0.8);
-            finished = RunChecks(inputs, sink, pacer);
-        }
-    }
+void TForm1::RunEnded(bool completed) {
+    // Finished comes from within the pacer: it goes once that call is over.
+    run_.release()->deleteLater();
+    QApplication::restoreOverrideCursor();
     if (closeAfterRun_) {
+        findingTable_->EndRun();
         close();  // nobody is left to read the rest of the report
         return;
     }
-    sink.Flush();
-    if (began) {
-        findings_->EndRun(sink.MarkPositions());
-        findingPlaces_->SetPlaces(source, sink.MarkPositions());
-    }
+    runSink_->Flush();
+    runSink_.reset();
+    findingTable_->EndRun();
     AnnounceLabelText(StatusPanel);
     announcer_->Announce(
-        SpokenRunOutcome(sink.MarkPositions().size(), StatusPanel->text(), finished));
-    if (!finished) {
+        SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
+    if (!completed) {
         ShowStoppedNote();
     }
+}
+
+void TForm1::ForgetLastRun() {
+    if (run_ != nullptr) {
+        // This may come while the run shows a notice, from within the pacer: it goes once
+        // that is over, and the sink it writes to stays until the next run.
+        run_->Abandon();
+        run_.release()->deleteLater();
+        QApplication::restoreOverrideCursor();
+    }
+    delete stoppedNote_;
+    stoppedNote_ = nullptr;
+    Memo2->clear();
+    StatusPanel->clear();
+    findingTable_->Clear();
+    findings_->ForgetCurrent();
+}
+
+void TForm1::ShowCurrentFinding(std::size_t number, std::size_t count) {
+    FindingPosition->setVisible(number != 0);
+    FindingPosition->setText(number == 0 ? QString()
+                                         : QStringLiteral("%1 из %2").arg(number).arg(count));
 }
 
 void TForm1::BitBtn2Click() {

@@ -6,17 +6,22 @@
 // version). A draggable splitter divides the halves; the status line runs along the bottom.
 // Every part keeps its designed place and size; a window smaller than that simply clips it.
 //
-// A check run (BitBtn1Click) reads the controls into CheckInputs and writes through a
-// ReportPaneSink: report lines into Memo2, pair counts into the status line, notices in modal
-// boxes. Enter starts a run from any field but the panes and the spin fields. A long run keeps
-// the window alive and shows its progress (run_pacer.h); Escape stops it, leaving the report
+// A check run (BitBtn1Click) takes the controls' values as settings, turns them into
+// CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
+// through a ReportPaneSink: report lines into Memo2, pair counts into the status line, notices
+// in modal boxes. Enter starts a run from any field but the panes and the spin fields. The
+// window stays alive during a run and shows its progress; Escape stops it, leaving the report
 // and the status line as far as they got and the note "Проверка прервана" at the right of the
 // status bar until the next run. A click on Start during a run starts nothing; the source
-// pane may be edited meanwhile (the run checks the text as it was). Closing the window during
-// a run stops the run first, then ends as always. Each finding
-// line remembers where its mark is: double-click it (or Ctrl+Enter) to select the mark in
-// Memo1, where every reported mark is highlighted until the text is edited. F8 and Shift+F8
-// go to the next and the previous finding from anywhere in the window; F1 opens the help.
+// pane may be edited meanwhile (the run checks the text as it was, and its findings follow the
+// edits). Closing the window during a run stops the run first, then ends as always.
+//
+// Each finding is kept as a value in a FindingTable that follows the edits of Memo1: double-
+// click a finding line (or Ctrl+Enter) to select its mark in Memo1, where every reported mark
+// still there is highlighted. F8 and Shift+F8 go to the next and the previous finding from
+// anywhere in the window; the current one is highlighted in the report, and "k из N" beside
+// the status line tells which it is. F1 opens the help. Opening another file clears the
+// report, the status line and the findings.
 //
 // For screen readers (accessibility.h) the window is a window, its panels are panes, every
 // field is tied to its label, and Tab goes through the controls as they stand on the screen,
@@ -63,11 +68,13 @@ class CueLineEdit;
 class DockLayout;
 class FindingNavigator;
 class FindingPlaceMargin;
+class FindingTable;
 class HelpOpener;
 class LinkLabel;
 class MemoPane;
 class PaneSplitter;
 class RecoveryKeeper;
+class ReportPaneSink;
 class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
@@ -137,8 +144,13 @@ public:
     // The file the source pane shows, opening, saving and unsaved edits.
     TranscriptCommands* Transcripts() const { return transcripts_; }
 
+    // The findings of the last run, following the edits of Memo1.
+    FindingTable* FindingValues() const { return findingTable_; }
+    // "k из N" beside the status line: the current finding.
+    QLabel* FindingPosition = nullptr;
+
     // The run under way, or null.
-    RunPacer* CurrentRun() const { return run_; }
+    RunPacer* CurrentRun() const { return run_.get(); }
     // How a run shares its time with the window; tests shorten it.
     RunTiming Pacing;
     // Shown after a stopped run, until the next one starts.
@@ -196,16 +208,22 @@ private:
     void SaveSettingsForSession();
 
     void ShowStoppedNote();
+    void RunEnded(bool completed);
+    // Another text is in Memo1: no report, status line, findings or highlight of the last one.
+    void ForgetLastRun();
+    void ShowCurrentFinding(std::size_t number, std::size_t count);
 
     QString title_;
     bool ending_ = false;
     std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
-    RunPacer* run_ = nullptr;
+    std::unique_ptr<ReportPaneSink> runSink_;
+    std::unique_ptr<RunPacer> run_;
     bool closeAfterRun_ = false;
     QLabel* stoppedNote_ = nullptr;
     // Held from the load of the settings to the end, after their save (leftover_files.h).
     std::unique_ptr<SettingsFolderLock> settingsFolderLock_;
     DockLayout* windowDock_ = nullptr;
+    FindingTable* findingTable_ = nullptr;
     FindingNavigator* findings_ = nullptr;
     FindingPlaceMargin* findingPlaces_ = nullptr;
     Announcer* announcer_ = nullptr;

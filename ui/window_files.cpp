@@ -19,6 +19,7 @@ namespace morv {
 
 void TForm1::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
+    connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &TForm1::ForgetLastRun);
     recovery_ = std::make_unique<RecoveryKeeper>();
     auto* unchecked = new UncheckedNote(this);
     connect(transcripts_, &TranscriptCommands::FileShown, unchecked, &UncheckedNote::FileShown);

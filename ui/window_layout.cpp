@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "settings/check_settings.h"
 #include "ui/cue_line_edit.h"
 #include "ui/dock_layout.h"
 #include "ui/help_page.h"
@@ -119,7 +120,7 @@ void TForm1::CreateOptionArea() {
     QWidget* area = Panel1;
     Label1 = NewLabel("Label1", QStringLiteral("Количество символов:"), {148, 31}, area);
     SpinEdit1 = NewSpinField(
-        "SpinEdit1", 1000, 10,
+        "SpinEdit1", kExcerptLengthRange.Maximum, 10,
         QStringLiteral("Количество символов отображаемое в найденном результате поиска"),
         QStringLiteral("Количество символов"), {268, 22, 86, 22}, area);
     Label4 = NewLabel("Label4", QStringLiteral("Кегль шрифта:"), {185, 66}, area);
@@ -161,7 +162,7 @@ void TForm1::CreateOptionArea() {
         NewCheckBox("ChBProvResp", QStringLiteral("Чередование:"),
                     QStringLiteral("отмечаем поиск для проверки чередования респондентов в тексте"),
                     {155, 97, 91, 17}, area);
-    SEKolAfter = NewSpinField("SEKolAfter", 1000, 0,
+    SEKolAfter = NewSpinField("SEKolAfter", kParagraphSkipRange.Maximum, 0,
                               QStringLiteral("Количество символов прощущенных в начале абзаца"),
                               QStringLiteral("Пропуск в начале абзаца"), {252, 94, 53, 22}, area);
     CBRazdText = Named(new QComboBox(area), "CBRazdText");

@@ -41,6 +41,7 @@
 
 #include "bench/transcript.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 #include "ui/memo_pane.h"
 #include "ui/spin_field.h"
@@ -93,9 +94,17 @@ struct NoticeAnswerer {
     }
 };
 
+// A run goes on after the click; the window takes its batches as they come.
+void WaitForRunEnd(morv::TForm1& w) {
+    while (w.CurrentRun() != nullptr) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+}
+
 double ClickMs(morv::TForm1& w) {
     const auto start = Clock::now();
     w.BitBtn1->click();
+    WaitForRunEnd(w);
     QApplication::processEvents();  // the repaint that follows
     return MillisecondsSince(start);
 }
@@ -157,10 +166,10 @@ void BM_PageDownAfterRun(benchmark::State& state) {
     int marks = 0;
     for (auto _ : state) {
         // No run: nothing highlighted.
-        w->Findings()->BeginRun(QString());
-        w->Findings()->EndRun({});
+        w->FindingValues()->Clear();
         const double bare = PageDownMs(*w);
         w->BitBtn1->click();
+        WaitForRunEnd(*w);
         marks = w->Findings()->Highlighter().MarkCount();
         const double highlighted = PageDownMs(*w);
         noRunMs += bare;
@@ -247,7 +256,7 @@ void BM_SetOneParagraph(benchmark::State& state) {
 }
 
 // A helper thread presses Escape at a given share of a whole run's time; the time counted runs
-// from that key to the click's return, after which the window is idle.
+// from that key to the run's end, after which the window is idle.
 void BM_EscapeDuringRun(benchmark::State& state) {
     constexpr std::size_t kTwoHundredMegabytes = 100 * 1024 * 1024;
     auto w = WindowWith(morv::bench::GenerateTranscript(kTwoHundredMegabytes));
@@ -271,6 +280,7 @@ void BM_EscapeDuringRun(benchmark::State& state) {
                 w->Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
         w->BitBtn1->click();
+        WaitForRunEnd(*w);
         const auto returned = Clock::now();
         presser.join();
         QApplication::processEvents();  // the Escape itself, had the run ended before it

@@ -20,6 +20,7 @@
 #include "bench/transcript.h"
 #include "checks/check_run.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_table.h"
 #include "ui/memo_pane.h"
 #include "ui/spin_field.h"
 #include "ui/window.h"
@@ -64,6 +65,9 @@ void BM_StartClick(benchmark::State& state) {
     AnswerNotices(answerer);
     for (auto _ : state) {
         w.BitBtn1->click();
+        while (w.CurrentRun() != nullptr) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         QApplication::processEvents();  // the first paint of the report
     }
     state.counters["report_lines"] = w.Memo2->blockCount() - 1;
@@ -93,15 +97,17 @@ void BM_HighlightReportedMarks(benchmark::State& state) {
     const QString source = w.Memo1->PaneText();
     const std::u16string text = source.toStdU16String();
 
-    class Positions : public morv::CheckSink, public morv::FindingPositionSink {
+    class Positions : public morv::CheckSink {
     public:
-        std::vector<std::size_t> marks;
+        std::vector<morv::Finding> marks;
         void ClearReport() override {}
         void AppendReportLine(std::u16string_view) override {}
         std::u16string StatusText() const override { return {}; }
         void SetStatusText(std::u16string_view) override {}
         void Notify(std::u16string_view) override {}
-        void MarkLastReportLine(std::size_t position) override { marks.push_back(position); }
+        void AppendFinding(const morv::Finding& finding, std::u16string_view) override {
+            marks.push_back(finding);
+        }
     } positions;
     morv::CheckInputs inputs;
     inputs.SourceText = text;
@@ -111,15 +117,38 @@ void BM_HighlightReportedMarks(benchmark::State& state) {
     morv::RunChecks(inputs, positions);
 
     for (auto _ : state) {
-        w.Findings()->BeginRun(source);
-        w.Findings()->EndRun(positions.marks);
+        w.FindingValues()->BeginRun(source);
+        for (const morv::Finding& finding : positions.marks)
+            w.FindingValues()->Add(finding);
+        w.FindingValues()->EndRun();
         QApplication::processEvents();
     }
     state.counters["marks"] = double(positions.marks.size());
 }
 
+// A key typed into the source pane after a run over the same text: every finding follows the
+// edit, the marks in view are highlighted again and the margin's places are worked out anew.
+void BM_KeystrokeAfterRun(benchmark::State& state) {
+    morv::TForm1& w = Window();
+    QTimer answerer;
+    AnswerNotices(answerer);
+    w.BitBtn1->click();
+    while (w.CurrentRun() != nullptr) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    w.Memo1->moveCursor(QTextCursor::Start);
+    w.Memo1->setFocus();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        QTest::keyClick(w.Memo1, Qt::Key_X);
+        QApplication::processEvents();
+    }
+    state.counters["findings"] = double(w.FindingValues()->Size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_KeystrokeAfterRun)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 BENCHMARK(BM_HighlightReportedMarks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_StartClick)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_DisplayReportOnly)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

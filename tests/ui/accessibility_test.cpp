@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(Accessible(w->StatusPanel)->parent()->object(), w->StatusBar1);
         w->Memo1->setPlainText(u"«а» «б"_s);
         w->ChBKavEl->setChecked(true);
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
         QCOMPARE(Accessible(w->StatusPanel)->text(QAccessible::Name), u"« - 2; » - 1"_s);
     }
 };

@@ -127,7 +127,7 @@ private slots:
         w->SpinEdit1->SetValue(4);
         w->Memo1->setPlainText(u"а «б\nв (г) «д"_s);
         BoxAnswerer boxes;  // () balances: one notice
-        w->BitBtn1->click();
+        morv::testing::ClickStart(*w.form);
         QCOMPARE(boxes.Seen().size(), std::size_t(1));
         QApplication::setActiveWindow(w.form.get());  // back from the box
         const QString outcome = u"Проверка закончена: 2 находки. « - 2; » - 0, ( - 1; ) - 1"_s;
@@ -140,7 +140,11 @@ private slots:
         const QString second = u"лишняя открывающая «, строка 2, знак 7: «д; 2 из 2"_s;
         QCOMPARE(shown.names, (QStringList{outcome, first, second, first}));
 
+        // Typing over the selected first mark replaces it: the second finding still speaks,
+        // the first now only says that its mark is gone.
         QTest::keyClick(w->Memo1, Qt::Key_X);
+        QTest::keyClick(w->Memo1, Qt::Key_F8);
+        QCOMPARE(shown.names.back(), second);
         QTest::keyClick(w->Memo1, Qt::Key_F8);
         QCOMPARE(shown.names.back(), u"Текст изменён после проверки — запустите проверку снова"_s);
 

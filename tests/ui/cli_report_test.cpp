@@ -68,7 +68,7 @@ private slots:
         w->SEKolAfter->SetValue(skip);
         w->CBRazdText->setEditText(separator);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
 
         QString window = w->Memo2->PaneText().replace(u"\r\n"_s, u"\n"_s) + u'\n';
         window += w->StatusPanel->text() + u'\n';

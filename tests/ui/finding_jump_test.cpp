@@ -63,13 +63,24 @@ std::vector<Finding> ExpectedFindings(const QString& source) {
 std::vector<QTextBlock> FindingBlocks(QPlainTextEdit* report) {
     std::vector<QTextBlock> blocks;
     for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
-        if (morv::FindingMarkOf(b) &&
+        if (morv::FindingIndexOf(b) &&
             (!b.previous().isValid() ||
-             morv::FindingMarkOf(b.previous()) != morv::FindingMarkOf(b))) {
+             morv::FindingIndexOf(b.previous()) != morv::FindingIndexOf(b))) {
             blocks.push_back(b);  // the first block of each finding line
         }
     }
     return blocks;
+}
+
+// The report lines highlighted across the pane as the current finding.
+std::vector<QTextBlock> CurrentLines(QPlainTextEdit* report) {
+    std::vector<QTextBlock> current;
+    for (const auto& selection : report->extraSelections()) {
+        if (selection.format.property(QTextFormat::FullWidthSelection).toBool()) {
+            current.push_back(selection.cursor.block());
+        }
+    }
+    return current;
 }
 
 void DoubleClick(QPlainTextEdit* pane, const QTextBlock& block) {
@@ -94,7 +105,7 @@ struct RunWindow : ShownWindow {
         }
         w.SEKolAfter->SetValue(2);
         BoxAnswerer answerer;
-        QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(w);
         // The notices took the activation away; the user is back in the window.
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -151,7 +162,7 @@ private slots:
         w->Memo1->setPlainText(text);
         w->ChBKavEl->setChecked(true);
         w->SpinEdit1->SetValue(excerpt);
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
 
         const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
         const std::vector<int> marks = {0, 3, 7};  // each « in the document
@@ -178,7 +189,7 @@ private slots:
         int headers = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const QTextBlock header = lines[i].previous();
-            if (!header.isValid() || morv::FindingMarkOf(header)) {
+            if (!header.isValid() || morv::FindingIndexOf(header)) {
                 continue;
             }
             ++headers;
@@ -216,12 +227,30 @@ private slots:
             {Qt::NoModifier, 3},    {Qt::NoModifier, 0},  // wrapped
             {Qt::ShiftModifier, 3},                       // wrapped back
             {Qt::ShiftModifier, 2}, {Qt::NoModifier, 3}};
+        QVERIFY(!w->FindingPosition->isVisible());
         for (const auto& [modifiers, finding] : walk) {
             press(modifiers);
             QCOMPARE(w->Memo2->textCursor().block(), lines[finding]);
             QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[finding].documentPosition);
             QVERIFY(w->Memo1->hasFocus());
+            // The report shows which finding is current, and so does the label beside the
+            // status line.
+            QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[finding]});
+            QVERIFY(w->FindingPosition->isVisible());
+            QCOMPARE(w->FindingPosition->text(), u"%1 из 4"_s.arg(finding + 1));
         }
+        QCOMPARE(w->StatusPanel->text().contains(u"из"_s), false);
+        QCOMPARE(w->FindingPosition->objectName(), u"FindingPosition"_s);
+        QVERIFY(!w->FindingPosition->accessibleName().isEmpty());
+
+        // A double-click makes its line the current one too; a new run has none.
+        DoubleClick(w->Memo2, lines[1]);
+        QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[1]});
+        QCOMPARE(w->FindingPosition->text(), u"2 из 4"_s);
+        BoxAnswerer answerer;
+        morv::testing::ClickStart(*w);
+        QVERIFY(CurrentLines(w->Memo2).empty());
+        QVERIFY(!w->FindingPosition->isVisible());
     }
 
     void F8WithoutFindingsDoesNothing() {
@@ -229,7 +258,7 @@ private slots:
         w->Memo1->setPlainText(u"«ровно»"_s);
         w->ChBKavEl->setChecked(true);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
         QApplication::setActiveWindow(w.form.get());
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         w->Memo1->moveCursor(QTextCursor::End);
@@ -260,7 +289,7 @@ private slots:
         w->Memo1->setPlainText(text);
         w->ChBKavEl->setChecked(true);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
         w->Memo1->moveCursor(fromBelow ? QTextCursor::End : QTextCursor::Start);
         w->Memo1->ensureCursorVisible();
         DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
@@ -289,13 +318,16 @@ private slots:
         QCOMPARE(w->Memo1->textCursor().selectionStart(), expected.back().documentPosition);
     }
 
-    void AnEditedSourceOnlyExplains() {
+    // A finding whose own mark is deleted only explains; the others still lead to their marks.
+    void ADeletedMarkOnlyExplains() {
         RunWindow w;
-        QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
-        QTest::keyClick(w->Memo1, Qt::Key_X);
-        QVERIFY(!w->Findings()->PositionsHold());
-        QCOMPARE(w->Findings()->Highlighter().MarkCount(), 0);
-        QVERIFY(w->Memo1->extraSelections().isEmpty());
+        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const int marks = w->Findings()->Highlighter().MarkCount();
+        QVERIFY(marks > 1);
+        QTextCursor mark(w->Memo1->document());
+        mark.setPosition(expected.front().documentPosition);
+        mark.deleteChar();
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), marks - 1);
 
         w->Memo1->moveCursor(QTextCursor::Start);
         DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
@@ -321,10 +353,21 @@ private slots:
         QCOMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
         QToolTip::hideText();
 
-        // A new run makes the positions hold again.
+        // The marks after the deleted one moved one place back, and jumps still land on them.
+        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        for (std::size_t i = 1; i < expected.size(); ++i) {
+            DoubleClick(w->Memo2, lines[i]);
+            const bool after = expected[i].documentPosition > expected[0].documentPosition;
+            QCOMPARE(w->Memo1->textCursor().selectionStart(),
+                     expected[i].documentPosition - (after ? 1 : 0));
+            QCOMPARE(w->Memo1->textCursor().selectedText(), QString(expected[i].mark));
+        }
+
+        // Only a new run brings findings of the text as it is now.
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
-        QVERIFY(w->Findings()->PositionsHold());
+        morv::testing::ClickStart(*w);
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(),
+                 int(ExpectedFindings(w->Memo1->PaneText()).size()));
     }
 
     void ReportedMarksAreHighlightedInView() {
@@ -345,7 +388,6 @@ private slots:
         }
         // Changing the panes' font size is no edit.
         w->SpinEdit2->SetValue(14);
-        QVERIFY(w->Findings()->PositionsHold());
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
     }
 
@@ -365,7 +407,7 @@ private slots:
         w->Memo1->setPlainText(text);
         w->ChBKavEl->setChecked(true);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 3000);
 
         // Every mark on screen is handed over, and few more: those of a line or two around it.

@@ -54,7 +54,7 @@ QStringList CheckerPlaces(const QString& text) {
 
 void Run(ShownWindow& w) {
     BoxAnswerer answerer;
-    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+    morv::testing::ClickStart(*w);
 }
 
 }  // namespace
@@ -75,8 +75,8 @@ private slots:
         QStringList shown, tips;
         int findingLines = 0;
         for (QTextBlock b = w->Memo2->document()->begin(); b.isValid(); b = b.next()) {
-            if (morv::FindingMarkOf(b) &&
-                morv::FindingMarkOf(b.previous()) != morv::FindingMarkOf(b)) {
+            if (morv::FindingIndexOf(b) &&
+                morv::FindingIndexOf(b.previous()) != morv::FindingIndexOf(b)) {
                 ++findingLines;
             }
             if (const auto place = margin->PlaceOf(b)) {
@@ -89,21 +89,27 @@ private slots:
         QCOMPARE(shown, CheckerPlaces(kTranscript));
         // The last «: after a line separator, a paragraph separator and two characters outside the
         // BMP.
-        QVERIFY(tips.contains(u"Строка 8, знак 15 в проверенном тексте"_s));
+        QVERIFY(tips.contains(u"Строка 8, знак 15 в тексте"_s));
         QVERIFY(margin->isVisible());
         QVERIFY(margin->width() > 0);
         QVERIFY(w->Memo2->viewport()->geometry().left() >= margin->geometry().right());
         // The report's own text carries no places.
         QVERIFY(!w->Memo2->PaneText().contains(shown.first()));
 
-        QVERIFY(margin->PlacesHold());
-        QTest::keyClick(w->Memo1, Qt::Key_X);
-        QVERIFY(!margin->PlacesHold());  // shown greyed: they describe the text as checked
+        // The places follow an edit that leaves every mark where it was in the text: they are
+        // those of a check of the edited text.
+        QTextCursor(w->Memo1->document()).insertText(u"два\u2028"_s);
+        shown.clear();
+        for (QTextBlock b = w->Memo2->document()->begin(); b.isValid(); b = b.next()) {
+            if (const auto place = margin->PlaceOf(b)) {
+                shown << morv::FindingPlaceMargin::Label(*place);
+            }
+        }
+        QCOMPARE(shown, CheckerPlaces(w->Memo1->PaneText()));
 
         // A report without findings takes back the margin's room.
         w->Memo1->setPlainText(u"«a»"_s);
         Run(w);
-        QVERIFY(margin->PlacesHold());
         QVERIFY(!margin->isVisible());
         QCOMPARE(w->Memo2->viewport()->geometry().left(), w->Memo2->contentsRect().left());
     }

@@ -111,7 +111,8 @@ private slots:
             }
         });
         signalOnNotice.start(10);
-        w->BitBtn1->click();  // returns once the run is over
+        w->BitBtn1->click();
+        QVERIFY(morv::testing::WaitForRunEnd(*w));
 
         QCOMPARE(noticesSeen, 1);
         QVERIFY(w->IsEnding());

@@ -4,20 +4,25 @@
 #include <QFile>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <csignal>
 #include <filesystem>
 
 #include "checks/check_run.h"
+#include "documents/transcript_file.h"
 #include "settings/morv_settings.h"
 #include "tests/recording_sink.h"
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 #include "ui/shutdown_signals.h"
+#include "ui/transcript_commands.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
@@ -122,7 +127,7 @@ private slots:
         });
         actor.start(0);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);  // returns once the run is over
+        morv::testing::ClickStart(*w);
         QVERIFY(acted);
         QVERIFY(barSeen);
         if (during == During::Sigterm)
@@ -168,18 +173,75 @@ private slots:
                 QCOMPARE(shown, report);
                 QCOMPARE(w->StatusPanel->text(), QString::fromStdU16String(engine.Status));
                 QCOMPARE(note, nullptr);
-                QCOMPARE(w->Findings()->PositionsHold(), during != During::SourceEdit);
-                QCOMPARE(w->Findings()->Highlighter().MarkCount() > 0,
-                         during != During::SourceEdit);
+                // Edited during the run or not, every finding lands on its own mark in the text
+                // as it is now, and the margin gives the place of that mark now.
+                QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
+                {
+                    const morv::FindingTable& findings = *w->FindingValues();
+                    // Every line but the three headers is a finding.
+                    QCOMPARE(findings.Size(), std::size_t(report.size() - 3));
+                    const QString now = w->Memo1->document()->toRawText();
+                    for (std::size_t i = 0; i < findings.Size(); ++i) {
+                        const morv::ReportedFinding& found = findings.At(i);
+                        QVERIFY(!found.Stale);
+                        QCOMPARE(now[found.DocumentPosition], QChar(found.Value.Mark));
+                    }
+                    // No line separators here: a line is a paragraph of the pane.
+                    for (std::size_t i = 0; i < findings.Size(); i += 997) {
+                        const QTextBlock block =
+                            w->Memo1->document()->findBlock(findings.At(i).DocumentPosition);
+                        QCOMPARE(findings.PlaceOf(i)->Line, std::size_t(block.blockNumber() + 1));
+                        QCOMPARE(
+                            findings.PlaceOf(i)->Column,
+                            std::size_t(findings.At(i).DocumentPosition - block.position() + 1));
+                    }
+                }
                 break;
         }
 
         // The next run starts afresh and takes the note away.
         if (outcome == Outcome::Stopped) {
             w->Pacing = {};
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            morv::testing::ClickStart(*w);
             QCOMPARE(w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
         }
+    }
+
+    // Another file opened while a run is under way: the run stops, and nothing of it, before
+    // or after, stays in view; the next run starts as always.
+    void OpeningAFileEndsTheRun() {
+        QTemporaryDir folder;
+        const QString path = folder.filePath(u"other.odt"_s);
+        QCOMPARE(morv::SaveTranscriptOdt(path, u"Инт – «ещё"_s), QString());
+        ShownWindow w;
+        w->Pacing = {0, 0, 64};
+        w->Memo1->setPlainText(LongTranscript());
+        w->ChBProvResp->setChecked(true);
+        w->ChBKavEl->setChecked(true);
+        bool opened = false;
+        QTimer actor;
+        connect(&actor, &QTimer::timeout, [&] {
+            if (!opened && w->CurrentRun() != nullptr && w->Memo2->blockCount() >= 100) {
+                opened = true;
+                QVERIFY(w->Transcripts()->Open(path));
+            }
+        });
+        actor.start(0);
+        BoxAnswerer answerer;
+        morv::testing::ClickStart(*w);
+        QVERIFY(opened);
+        QTest::qWait(50);  // batches the worker had handed over go nowhere
+        QCOMPARE(w->Memo1->PaneText(), u"Инт – «ещё"_s);
+        QCOMPARE(w->Memo2->PaneText(), QString());
+        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(0));
+        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(), nullptr);
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+
+        w->Pacing = {};
+        morv::testing::ClickStart(*w);
+        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0"_s);
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(1));
     }
 };
 

@@ -118,7 +118,7 @@ private slots:
         w->ChBKavEl->setChecked(true);
         {
             BoxAnswerer answerer;
-            QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+            morv::testing::ClickStart(*w);
         }
         SwitchScheme(shown);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 2);

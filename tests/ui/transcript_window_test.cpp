@@ -21,6 +21,8 @@
 #include "tests/ui/window_fixture.h"
 #include "ui/finding_line.h"
 #include "ui/finding_navigator.h"
+#include "ui/finding_place_margin.h"
+#include "ui/finding_table.h"
 #include "ui/mark_highlighter.h"
 #include "ui/qt_translations.h"
 
@@ -553,15 +555,28 @@ private slots:
         w->ChBkrug->setChecked(true);
         BoxAnswerer answerer;
         w->BitBtn1->click();
+        QVERIFY(morv::testing::WaitForRunEnd(*w));
         QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0( - 0; ) - 1"_s);
         QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
         QTextBlock finding = w->Memo2->document()->begin();
-        while (finding.isValid() && !morv::FindingMarkOf(finding)) {
+        while (finding.isValid() && !morv::FindingIndexOf(finding)) {
             finding = finding.next();
         }
         QVERIFY(finding.isValid());
         QVERIFY(w->Findings()->JumpFrom(finding));
         QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+
+        // Another file leaves nothing of the last one's run in view.
+        const QString other = folder.Path(u"other.odt"_s);
+        QCOMPARE(morv::SaveTranscriptOdt(other, u"Инт – «ещё»"_s), QString());
+        QVERIFY(w->Transcripts()->Open(other));
+        QCOMPARE(w->Memo2->PaneText(), QString());
+        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(0));
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), 0);
+        QVERIFY(w->Memo1->extraSelections().isEmpty());
+        QVERIFY(!w->FindingPlaces()->isVisible());
+        QVERIFY(!w->FindingPosition->isVisible());
     }
 };
 

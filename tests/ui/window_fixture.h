@@ -44,6 +44,17 @@ struct ShownWindow {
         w.resize(760, 520);
     }
     TForm1* operator->() const { return form.get(); }
+    TForm1& operator*() const { return *form; }
 };
+
+// A run goes on after the click that started it; these wait until it is over (its notices
+// answered by whoever answers them meanwhile).
+inline bool WaitForRunEnd(const TForm1& w) {
+    return QTest::qWaitFor([&] { return w.CurrentRun() == nullptr; }, 60000);
+}
+inline void ClickStart(TForm1& w) {
+    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+    QVERIFY(WaitForRunEnd(w));
+}
 
 }  // namespace morv::testing

@@ -83,7 +83,7 @@ private:
         w->StatusPanel->setText(u"from before"_s);
 
         BoxAnswerer answerer([&] { return w->Memo2->PaneText(); });
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
 
         const std::u16string text = source.toStdU16String();
         morv::CheckInputs inputs;
@@ -138,7 +138,7 @@ private slots:
         w->SpinEdit1->setFocus();
         w->SpinEdit1->SetText(u"2000"_s);
         BoxAnswerer answerer;
-        QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+        morv::testing::ClickStart(*w);
         QCOMPARE(w->SpinEdit1->text(), u"1000"_s);
         const std::u16string text = w->Memo1->PaneText().toStdU16String();
         morv::CheckInputs inputs;

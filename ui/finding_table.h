@@ -1,0 +1,77 @@
+// The findings of the last run, kept as values and kept up with the source pane's edits.
+//
+// Each finding arrives from the checks with its position in the text the run scanned
+// (paragraphs joined by CR LF); the table turns it into a position in the source pane's
+// document and from then on moves it with every edit of that document: an edit before the
+// mark shifts it, an edit after it leaves it, and an edit that deletes or replaces the mark
+// itself makes the finding stale, for good. Edits made while a run is still under way are
+// remembered from the moment its text was taken, so that findings arriving later land where
+// their marks stand now. Only a new run brings new findings.
+//
+// The line and column of each mark (checks/line_column.h) are worked out from the document as
+// it is now, when first asked after a change; a stale finding has none.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "checks/finding.h"
+#include "checks/line_column.h"
+
+class QTextDocument;
+
+namespace morv {
+
+struct ReportedFinding {
+    Finding Value;             // as the checks handed it over
+    int DocumentPosition = 0;  // where its mark stands in the source document now
+    bool Stale = false;        // its mark was deleted or replaced since the run
+};
+
+class FindingTable : public QObject {
+    Q_OBJECT
+public:
+    FindingTable(QTextDocument* source, QObject* parent);
+
+    // A run starts over `checkedText`, the source pane's text as the run scans it. The findings
+    // of the last run are gone.
+    void BeginRun(const QString& checkedText);
+    // The index the finding is kept under.
+    std::size_t Add(const Finding& finding);
+    // No more findings are coming.
+    void EndRun();
+    // No findings at all (another file shown).
+    void Clear();
+
+    std::size_t Size() const { return findings_.size(); }
+    const ReportedFinding& At(std::size_t index) const { return findings_[index]; }
+    // The document positions of the marks that are still there, ascending.
+    std::vector<int> LivePositions() const;
+    // The mark's line and column in the source pane now; none once the mark is gone.
+    std::optional<LineColumn> PlaceOf(std::size_t index) const;
+
+signals:
+    // Marks moved or turned stale, or findings came or went.
+    void Changed();
+
+private:
+    struct Edit {
+        int position;
+        int removed;
+        int added;
+    };
+    static void Apply(const Edit& edit, ReportedFinding& finding);
+    void SourceChanged(int position, int removed, int added);
+
+    QTextDocument* source_;
+    std::vector<qsizetype> paragraphBreaks_;  // where each CR LF stands in the checked text
+    bool running_ = false;
+    std::vector<Edit> editsDuringRun_;  // since the run took its text
+    std::vector<ReportedFinding> findings_;
+    mutable std::vector<LineColumn> places_;  // of every finding, empty until asked
+};
+
+}  // namespace morv
