@@ -1,5 +1,7 @@
 #include "cli/checked_text.h"
 
+#include <optional>
+
 #include "checks/check_sink.h"
 
 namespace morv::cli {
@@ -13,9 +15,25 @@ class RecordingSink : public CheckSink, public FindingPositionSink, public PairC
 public:
     RecordingSink(std::u16string_view text, CheckedText& record) : text_(text), record_(record) {}
 
-    void ClearReport() override { record_.ReportLines.clear(); }
+    void ClearReport() override {
+        record_.ReportLines.clear();
+        held_.reset();
+    }
+    // Past the limit a line is held until it is known to be a finding's (then it goes) or a
+    // header (then it stays, since headers are few).
     void AppendReportLine(std::u16string_view text) override {
-        record_.ReportLines.emplace_back(text);
+        if (record_.Findings.size() < kMaxFindings) {
+            record_.ReportLines.emplace_back(text);
+            return;
+        }
+        KeepHeldLine();
+        held_.emplace(text);
+    }
+    void KeepHeldLine() {
+        if (held_) {
+            record_.ReportLines.push_back(std::move(*held_));
+            held_.reset();
+        }
     }
     std::u16string StatusText() const override { return record_.Status; }
     void SetStatusText(std::u16string_view text) override { record_.Status = text; }
@@ -27,6 +45,11 @@ public:
     }
 
     void MarkLastReportLine(std::size_t markPosition) override {
+        if (held_) {
+            held_.reset();
+            ++record_.OmittedFindings;
+            return;
+        }
         Finding finding{};
         finding.Offset = markPosition - 1;
         finding.Mark = finding.Offset < text_.size() ? text_[finding.Offset] : u'\0';
@@ -61,6 +84,7 @@ private:
 
     std::u16string_view text_;
     CheckedText& record_;
+    std::optional<std::u16string> held_;
 };
 
 }  // namespace
@@ -71,6 +95,7 @@ CheckedText CheckText(std::u16string_view paneText, const CheckInputs& options) 
     CheckedText record;
     RecordingSink sink(paneText, record);
     RunChecks(inputs, sink);
+    sink.KeepHeldLine();
 
     std::vector<std::size_t> positions;
     positions.reserve(record.Findings.size());

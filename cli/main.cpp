@@ -8,7 +8,9 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <cstdio>
+#include <new>
 
 #include "checks/pane_text.h"
 #include "cli/check_options.h"
@@ -34,24 +36,36 @@ void Write(std::FILE* stream, const QByteArray& bytes) {
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-FileOutput CheckOne(const QString& name, const CheckOptions& options) {
+FileOutput Trouble(const QString& name, const QString& error, const CheckOptions& options) {
+    FileOutput output;
+    output.status = kTrouble;
+    output.err =
+        (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + error + u'\n').toUtf8();
+    if (options.format == OutputFormat::Json && !options.quiet)
+        output.out = QJsonDocument(JsonError(name, error)).toJson(QJsonDocument::Compact);
+    return output;
+}
+
+FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     FileOutput output;
     const TranscriptInput input = ReadInput(name);
-    if (!input.text) {
-        output.status = kTrouble;
-        output.err =
-            (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + input.error + u'\n')
-                .toUtf8();
-        if (options.format == OutputFormat::Json && !options.quiet)
-            output.out = QJsonDocument(JsonError(name, input.error)).toJson(QJsonDocument::Compact);
-        return output;
-    }
+    if (!input.text)
+        return Trouble(name, input.error, options);
     const QString& text = *input.text;
     std::u16string storage;
     const std::u16string_view paneText = AsPaneText(
         {reinterpret_cast<const char16_t*>(text.utf16()), std::size_t(text.size())}, storage);
     const CheckedText checked = CheckText(paneText, options.checks);
     output.status = checked.Findings.empty() ? kNothingFound : kFound;
+    if (checked.OmittedFindings > 0) {
+        const QLocale russian(QLocale::Russian);
+        output.err = QStringLiteral(
+                         "morv-check: %1: показаны первые %2 находок, ещё %3 не показаны "
+                         "(счётчики пар учитывают все)\n")
+                         .arg(name, russian.toString(qulonglong{kMaxFindings}),
+                              russian.toString(qulonglong{checked.OmittedFindings}))
+                         .toUtf8();
+    }
     if (options.quiet)
         return output;
     switch (options.format) {
@@ -63,11 +77,23 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
                 output.out = ReportHeader(name);
             output.out += ReportFormat(checked);
             break;
-        case OutputFormat::Json:
-            output.out = QJsonDocument(JsonFormat(name, checked)).toJson(QJsonDocument::Compact);
+        case OutputFormat::Json: {
+            QJsonObject file = JsonFormat(name, checked);
+            if (checked.OmittedFindings > 0)
+                file.insert(u"omittedFindings", qint64(checked.OmittedFindings));
+            output.out = QJsonDocument(file).toJson(QJsonDocument::Compact);
             break;
+        }
     }
     return output;
+}
+
+FileOutput CheckOne(const QString& name, const CheckOptions& options) {
+    try {
+        return CheckOneUnguarded(name, options);
+    } catch (const std::bad_alloc&) {
+        return Trouble(name, QStringLiteral("не хватило памяти"), options);
+    }
 }
 
 int Run(const CheckOptions& options) {

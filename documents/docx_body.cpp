@@ -77,13 +77,13 @@ bool ParagraphMarkDeleted(QXmlStreamReader& xml) {
 BodyText ReadDocxBody(const QByteArray& documentXml) {
     BodyText body;
     QXmlStreamReader xml(documentXml);
-    ParagraphBuilder out;
+    ParagraphBuilder out(TextLimitFor(documentXml.size()));
     bool rootSeen = false;
     int paragraphDepth = 0;
     bool inText = false;
     bool markDeleted = false;  // of the paragraph being read
     bool runsOn = false;       // the last paragraph's mark was deleted
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !out.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QStringView ns = xml.namespaceUri();
@@ -138,6 +138,11 @@ BodyText ReadDocxBody(const QByteArray& documentXml) {
             text.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\u2029', u' ');
             out.Append(text);
         }
+    }
+    if (out.Full()) {
+        body.status = BodyTextStatus::kTooLong;
+        body.textLimit = out.Limit();
+        return body;
     }
     if (xml.hasError() || !rootSeen) {
         body.status = BodyTextStatus::kMalformed;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+#include <new>
 
 #include "documents/body_text.h"
 #include "documents/odt_writer.h"
@@ -43,6 +44,8 @@ TranscriptReading FromBody(const QString& name, const QString& part, const BodyT
             return Failure(MalformedXmlMessage(name, part, body.line, body.column));
         case BodyTextStatus::kNotText:
             return Failure(OtherArchiveMessage(name));
+        case BodyTextStatus::kTooLong:
+            return Failure(TooLongTextMessage(name, body.textLimit));
     }
     return Success(body.text, format);
 }
@@ -169,9 +172,7 @@ QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
     return {};
 }
 
-}  // namespace
-
-TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes) {
+TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes) {
     if (bytes.isEmpty())
         return Failure(EmptyFileMessage(fileName));
     if (LooksLikeZip(bytes))
@@ -192,7 +193,7 @@ TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray&
     return Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
 }
 
-TranscriptReading ReadTranscript(const QString& path) {
+TranscriptReading ReadFile(const QString& path) {
     const QFileInfo info(path);
     const QString name = FileNameOf(path);
     if (!info.exists())
@@ -213,7 +214,25 @@ TranscriptReading ReadTranscript(const QString& path) {
         return Failure(UnreadableMessage(name, file.errorString()));
     if (bytes.size() > kUnpackedLimit)
         return Failure(TooBigFileMessage(name));
-    return ReadTranscriptBytes(name, bytes);
+    return ReadBytes(name, bytes);
+}
+
+}  // namespace
+
+TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes) {
+    try {
+        return ReadBytes(fileName, bytes);
+    } catch (const std::bad_alloc&) {
+        return Failure(OutOfMemoryMessage(fileName));
+    }
+}
+
+TranscriptReading ReadTranscript(const QString& path) {
+    try {
+        return ReadFile(path);
+    } catch (const std::bad_alloc&) {
+        return Failure(OutOfMemoryMessage(FileNameOf(path)));
+    }
 }
 
 QString EncodingName(TextEncoding encoding) {
