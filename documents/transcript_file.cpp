@@ -3,8 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamReader>
+#include <cerrno>
 #include <new>
 
 #include "documents/body_text.h"
@@ -136,8 +138,17 @@ QString SaveFailure(const QString& path, const QString& why) {
     return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
 }
 
-// Why a save to `path` failed, in the user's words where the reason is a common one.
-QString SaveFailureReason(const QString& path, const QSaveFile& file) {
+// Why a save to `path` failed, in the user's words where the reason is a common one. `error`
+// is errno as the failing call left it (Qt reports a short write as an unknown error).
+QString SaveFailureReason(const QString& path, const QSaveFile& file, int error = 0,
+                          qint64 size = 0) {
+    if (error == ENOSPC) {
+        return QStringLiteral("на диске не хватает места (файлу нужно %1)")
+            .arg(QLocale(QLocale::Russian)
+                     .formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat));
+    }
+    if (error == EDQUOT)
+        return QStringLiteral("исчерпана ваша квота на диске");
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
         return QStringLiteral("файл доступен только для чтения");
@@ -155,10 +166,20 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes) {
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return SaveFailure(path, SaveFailureReason(path, file));
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return SaveFailure(path, SaveFailureReason(path, file));
+        return SaveFailure(path, SaveFailureReason(path, file, errno, bytes.size()));
+    // Flushed before the commit: a commit does not notice when the last buffered bytes fail to
+    // reach a full disk, and would put an empty file in place of the old one.
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int error = errno;
+        file.cancelWriting();
+        return SaveFailure(path, SaveFailureReason(path, file, error, bytes.size()));
+    }
+    errno = 0;
+    if (!file.commit())
+        return SaveFailure(path, SaveFailureReason(path, file, errno, bytes.size()));
     return {};
 }
 

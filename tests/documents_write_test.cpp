@@ -3,8 +3,11 @@
 // leaves the old file as it was.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <QScopeGuard>
+#include <cstdio>
 #include <filesystem>
 
 #include "documents/transcript_file.h"
@@ -91,6 +94,43 @@ TEST(SaveText, AFailedSaveSaysWhy) {
     const QString locked = SaveTranscriptText(test::PathIn(dir, "locked.txt"), u"new"_qs, {});
     EXPECT_TRUE(locked.contains(u"только для чтения")) << locked.toStdString();
     EXPECT_EQ(test::ReadBytes(dir / "locked.txt"), "old");
+}
+
+// A disk too small for the file, and one already full, where even a few bytes fail only when
+// they are flushed: either way the save says the disk is full and the old file stays. Needs a
+// small file system of its own, so root only.
+TEST(SaveText, AFullDiskSaysSo) {
+    if (!test::RunningAsRoot())
+        GTEST_SKIP() << "mounting a small file system takes root";
+    test::TemporaryDirectory dir;
+    const std::filesystem::path disk = dir / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    const auto unmount = qScopeGuard([&] { ::umount(disk.c_str()); });
+    test::WriteBytes(disk / "t.txt", "old");
+
+    const QString tooBig = SaveTranscriptText(test::PathIn(dir, "disk/t.txt"),
+                                              QString(100000, u'x'), {TextEncoding::Utf8});
+    EXPECT_TRUE(tooBig.contains(u"«t.txt»") && tooBig.contains(u"на диске не хватает места"))
+        << tooBig.toStdString();
+    EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
+
+    {
+        std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    const QString full =
+        SaveTranscriptOdt(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый текст"));
+    EXPECT_TRUE(full.contains(u"на диске не хватает места")) << full.toStdString();
+    const QString fullText =
+        SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый"), {});
+    EXPECT_TRUE(fullText.contains(u"на диске не хватает места")) << fullText.toStdString();
+    EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
 }
 
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
