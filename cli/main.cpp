@@ -19,6 +19,7 @@
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
 #include "cli/transcript_input.h"
+#include "documents/native_file_names.h"
 
 namespace morv::cli {
 namespace {
@@ -124,6 +125,7 @@ int Run(const CheckOptions& options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    morv::RememberNativeFileNames(argc, argv);
     morv::cli::ParserMessages russian;
     QCoreApplication::installTranslator(&russian);
 

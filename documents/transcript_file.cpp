@@ -1,5 +1,9 @@
 #include "documents/transcript_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,9 +11,11 @@
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <cerrno>
+#include <cstring>
 #include <new>
 
 #include "documents/body_text.h"
+#include "documents/native_file_names.h"
 #include "documents/odt_writer.h"
 #include "documents/plain_text.h"
 #include "documents/read_messages.h"
@@ -163,6 +169,12 @@ QString SaveFailureReason(const QString& path, const QSaveFile& file, int error 
 }
 
 QString WriteAtomically(const QString& path, const QByteArray& bytes) {
+    if (NativeFileName(path)) {
+        // Written under this name, the text would go to another file, named with U+FFFD.
+        return SaveFailure(path, QStringLiteral("имя файла не в кодировке UTF-8, и Morv не может "
+                                                "записать его на место; сохраните текст под "
+                                                "другим именем"));
+    }
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
     QSaveFile file(path);
@@ -238,6 +250,36 @@ TranscriptReading ReadFile(const QString& path) {
     return ReadBytes(name, bytes);
 }
 
+// A file whose name Qt cannot carry, opened by the bytes of its name.
+TranscriptReading ReadNativeFile(const QByteArray& nativePath, const QString& name) {
+    // Not blocking: a pipe with no writer would otherwise keep the open waiting.
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return Failure(NotFoundMessage(name));
+        return Failure(UnreadableMessage(name, errno == EACCES
+                                                   ? QStringLiteral("нет прав на чтение")
+                                                   : QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QFile file;
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return Failure(UnreadableMessage(name, QString::fromLocal8Bit(std::strerror(errno))));
+    if (S_ISDIR(status.st_mode))
+        return Failure(FolderMessage(name));
+    if (!S_ISREG(status.st_mode))
+        return Failure(NotRegularFileMessage(name));
+    if (status.st_size > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failure(UnreadableMessage(name, file.errorString()));
+    if (bytes.size() > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    return ReadBytes(name, bytes);
+}
+
 }  // namespace
 
 TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes) {
@@ -250,6 +292,8 @@ TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray&
 
 TranscriptReading ReadTranscript(const QString& path) {
     try {
+        if (const std::optional<QByteArray> native = NativeFileName(path))
+            return ReadNativeFile(*native, FileNameOf(path));
         return ReadFile(path);
     } catch (const std::bad_alloc&) {
         return Failure(OutOfMemoryMessage(FileNameOf(path)));

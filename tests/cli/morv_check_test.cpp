@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -290,6 +291,21 @@ TEST_F(MorvCheck, FindingsPastTheLimitAreCountedNotListed) {
     const Outcome few = Check({"--checks=guillemets", "--format=json", "-"}, "««");
     EXPECT_FALSE(few.out.contains(u"omittedFindings"));
     EXPECT_TRUE(few.err.isEmpty());
+}
+
+// A file whose name is not UTF-8 (byte 0xFF), as a shell passes it: checked, not "не найден".
+TEST_F(MorvCheck, ANameThatIsNotUtf8IsRead) {
+    ASSERT_EQ(std::rename(QFile::encodeName(dir_.filePath("marks.txt")).constData(),
+                          (QFile::encodeName(dir_.path()) + "/x\xFF.txt").constData()),
+              0);
+    const Outcome outcome = RunProgram(
+        QStringLiteral("/bin/sh"),
+        {"-c", "exec \"$0\" --settings=none.ini --checks=guillemets \"$(printf 'x\\377.txt')\"",
+         kChecker},
+        dir_.path());
+    EXPECT_EQ(outcome.status, 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(u".txt:1:9: warning:")) << outcome.out.toStdString();
+    std::remove((QFile::encodeName(dir_.path()) + "/x\xFF.txt").constData());  // Qt cannot
 }
 
 // A pipe that never ends is read up to the limit on files, then refused.
