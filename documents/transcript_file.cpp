@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cstring>
@@ -19,6 +18,7 @@
 #include "documents/odt_writer.h"
 #include "documents/plain_text.h"
 #include "documents/read_messages.h"
+#include "documents/replacing_write.h"
 #include "documents/zip_archive.h"
 
 namespace morv {
@@ -144,10 +144,9 @@ QString SaveFailure(const QString& path, const QString& why) {
     return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
 }
 
-// Why a save to `path` failed, in the user's words where the reason is a common one. `error`
-// is errno as the failing call left it (Qt reports a short write as an unknown error).
-QString SaveFailureReason(const QString& path, const QSaveFile& file, int error = 0,
-                          qint64 size = 0) {
+// Why a save to `path` failed, in the user's words where the reason is a common one; `error`
+// is the errno of the step that failed.
+QString SaveFailureReason(const QString& path, int error, qint64 size) {
     if (error == ENOSPC) {
         return QStringLiteral("на диске не хватает места (файлу нужно %1)")
             .arg(QLocale(QLocale::Russian)
@@ -165,7 +164,7 @@ QString SaveFailureReason(const QString& path, const QSaveFile& file, int error 
         return QStringLiteral("нет прав на запись в папку «%1»")
             .arg(QDir::toNativeSeparators(folder.filePath()));
     }
-    return file.errorString();
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString WriteAtomically(const QString& path, const QByteArray& bytes) {
@@ -177,21 +176,9 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return SaveFailure(path, SaveFailureReason(path, file, errno, bytes.size()));
-    // Flushed before the commit: a commit does not notice when the last buffered bytes fail to
-    // reach a full disk, and would put an empty file in place of the old one.
-    errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int error = errno;
-        file.cancelWriting();
-        return SaveFailure(path, SaveFailureReason(path, file, error, bytes.size()));
-    }
-    errno = 0;
-    if (!file.commit())
-        return SaveFailure(path, SaveFailureReason(path, file, errno, bytes.size()));
+    const ReplacingWrite written = WriteReplacing(path, bytes);
+    if (!written.ok)
+        return SaveFailure(path, SaveFailureReason(path, written.error, bytes.size()));
     return {};
 }
 

@@ -15,8 +15,9 @@
 // XML (at least 16 M and at most 512 M characters), so that a few hostile bytes cannot expand
 // into gigabytes. Running out of memory gives a message too, never an exception.
 //
-// Saving is atomic (a new file is renamed over the old one, which keeps its permissions): a
-// failed save leaves the old file as it was and says why.
+// Saving is atomic (a new file is renamed over the old one, which keeps its permissions:
+// replacing_write.h): a failed save leaves the old file as it was and says why, a full disk
+// included.
 #pragma once
 
 #include <QString>

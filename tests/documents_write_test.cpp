@@ -3,12 +3,15 @@
 // leaves the old file as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <QScopeGuard>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
@@ -131,6 +134,49 @@ TEST(SaveText, AFullDiskSaysSo) {
         SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый"), {});
     EXPECT_TRUE(fullText.contains(u"на диске не хватает места")) << fullText.toStdString();
     EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
+}
+
+// A save killed before its rename leaves a locked temporary behind; the next save of the same
+// file removes it, but nothing a live save holds, nothing of another file's and nothing a user
+// named alike.
+TEST(SaveText, RemovesWhatAKilledSaveLeftAndNothingElse) {
+    test::TemporaryDirectory dir;
+    test::WriteBytes(dir / "t.txt", "old");
+    const char* left[] = {".t.txt.morv-save-1a2b.tmp", ".t.txt.morv-save-zz.tmp"};
+    const char* kept[] = {".t.txt.morv-save-held.tmp", "t.txt.Ab12Cd", ".u.txt.morv-save-1.tmp",
+                          "t.txt.morv-save-1.tmp"};
+    for (const char* name : left)
+        test::WriteBytes(dir / name, "copy");
+    for (const char* name : kept)
+        test::WriteBytes(dir / name, "mine");
+    std::filesystem::create_symlink(dir / "t.txt", dir / ".t.txt.morv-save-link.tmp");
+    const int held = ::open((dir / ".t.txt.morv-save-held.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"new"_qs, {}), QString());
+    ::close(held);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert({"t.txt", ".t.txt.morv-save-link.tmp"});
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "new");
+}
+
+// Through a symbolic link the file it names is written, and the link stays a link.
+TEST(SaveText, WritesThroughASymbolicLink) {
+    test::TemporaryDirectory dir;
+    std::filesystem::create_directory(dir / "real");
+    test::WriteBytes(dir / "real" / "t.txt", "old");
+    std::filesystem::create_symlink(dir / "real" / "t.txt", dir / "link.txt");
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {}), QString());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(test::ReadBytes(dir / "real" / "t.txt"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
