@@ -64,6 +64,7 @@ class LinkLabel;
 class MemoPane;
 class PaneSplitter;
 class RecoveryKeeper;
+struct RecoveredEdits;
 class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
@@ -176,6 +177,7 @@ private:
     void EndOnce();
     bool SettleBeforeClosing();
     void OfferRecoveredEdits();
+    bool OfferRecoveredEdits(const RecoveredEdits& edits);  // true: ask about no more
 
     // The settings (window_settings.cpp).
     void LoadSettings();
