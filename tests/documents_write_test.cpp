@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
 
@@ -211,6 +212,23 @@ TEST(SaveOdt, TheWordProcessorsDocumentSurvivesASaveAsOdt) {
 
 // How a reader tells an OpenDocument file: its first entry is "mimetype", stored uncompressed,
 // so that the media type stands at a fixed place in the file.
+// What XML cannot carry is counted before a save turns it into U+FFFD; what it can is not.
+TEST(SaveOdt, CountsWhatBecomesTheReplacementCharacter) {
+    const struct {
+        QString text;
+        qsizetype replaced;
+    } cases[] = {
+        {u"a\tb\r\nc\u2028d\re\nf\u2029g «ж» 😀"_qs, 0},
+        {u"page\fbreak, vertical\vtab"_qs, 2},
+        {u"\uFFFE\uFFFF\u0001"_qs + QChar(0xD800) + u"x"_qs + QChar(0xDC00), 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountOdtReplaced(c.text), c.replaced) << c.text.toStdString();
+        const QString back = QString::fromUtf8(OdtContentXml(c.text));
+        EXPECT_EQ(back.count(u'\uFFFD'), c.replaced) << c.text.toStdString();
+    }
+}
+
 TEST(SaveOdt, StartsWithItsMediaTypeStored) {
     test::TemporaryDirectory dir;
     ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"x"_qs), QString());
