@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "documents/body_text.h"
 #include "documents/native_file_names.h"
@@ -309,8 +310,27 @@ QString EncodingName(TextEncoding encoding) {
     return {};
 }
 
+// Asked before every save, so it encodes no more than it must: Unicode stores everything, and
+// a code page is asked about each distinct character once.
 bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
-    return EncodePlainText(paneText, {encoding, LineEnding::CrLf}).has_value();
+    switch (encoding) {
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8WithBom:
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return true;
+        default:
+            break;
+    }
+    std::vector<bool> seen(0x10000, false);
+    QString distinct;
+    for (const QChar c : paneText) {
+        if (c.unicode() >= 0x80 && !seen[c.unicode()]) {
+            seen[c.unicode()] = true;
+            distinct += c;
+        }
+    }
+    return EncodePlainText(distinct, {encoding, LineEnding::CrLf}).has_value();
 }
 
 QString SaveTranscriptText(const QString& path, const QString& paneText, TextLayout layout) {
