@@ -83,6 +83,8 @@ BodyText ReadDocxBody(const QByteArray& documentXml) {
     bool inText = false;
     bool markDeleted = false;  // of the paragraph being read
     bool runsOn = false;       // the last paragraph's mark was deleted
+    if (EntitiesMayExpandPast(documentXml, out.Limit()))
+        out.Refuse();
     while (!xml.atEnd() && !out.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {

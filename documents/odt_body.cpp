@@ -49,6 +49,7 @@ public:
         out_.AppendRepeated(c, count);
         atStart_ = afterSpace_ = false;
     }
+    void Refuse() { out_.Refuse(); }
     bool Full() const { return out_.Full(); }
     qsizetype Limit() const { return out_.Limit(); }
     QString Take() { return out_.Take(); }
@@ -68,6 +69,8 @@ BodyText ReadOdtBody(const QByteArray& contentXml) {
     bool rootSeen = false;
     int bodyDepth = 0;  // within office:text
     int paragraphDepth = 0;
+    if (EntitiesMayExpandPast(contentXml, out.Limit()))
+        out.Refuse();
     while (!xml.atEnd() && !out.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {

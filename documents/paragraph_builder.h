@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QString>
+#include <QXmlStreamReader>
 #include <algorithm>
 
 namespace morv {
@@ -21,6 +22,37 @@ inline constexpr qsizetype kTextPerXmlByte = 16;
 
 inline constexpr qsizetype TextLimitFor(qsizetype xmlBytes) {
     return std::min(kTextLimit, std::max(kFreeTextLength, xmlBytes * kTextPerXmlByte));
+}
+
+// Whether the internal entities the XML declares could expand past `limit` characters. The
+// builder's bound comes too late for them: the XML reader hands over a paragraph's text, entities
+// expanded, as one piece, so 800 bytes can make 400 M characters before the builder sees any.
+// Each use of an entity is counted at its length (at the reader's own bound on one entity when it
+// refers to others); a document that declares more than a few hundred entities is taken as
+// hostile outright. Word and LibreOffice declare none.
+inline bool EntitiesMayExpandPast(const QByteArray& xmlBytes, qsizetype limit) {
+    QXmlStreamReader xml(xmlBytes);
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement)
+            return false;
+        if (token != QXmlStreamReader::DTD)
+            continue;
+        const QXmlStreamEntityDeclarations entities = xml.entityDeclarations();
+        if (entities.size() > 256)
+            return true;
+        qsizetype worst = xmlBytes.size();
+        for (const QXmlStreamEntityDeclaration& entity : entities) {
+            const qsizetype each =
+                entity.value().contains(u'&') ? xml.entityExpansionLimit() : entity.value().size();
+            const qsizetype uses = xmlBytes.count('&' + entity.name().toUtf8() + ';');
+            worst += uses * each;
+            if (worst > limit)
+                return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 class ParagraphBuilder {
@@ -45,6 +77,11 @@ public:
             text_.append(QString(count, c));
     }
 
+    // Keeps nothing from now on, as when the bound is passed.
+    void Refuse() {
+        full_ = true;
+        text_ = QString();
+    }
     bool Full() const { return full_; }
     qsizetype Limit() const { return limit_; }
     QString Take() { return std::move(text_); }
@@ -54,8 +91,7 @@ private:
         if (full_)
             return false;
         if (count > limit_ - text_.size()) {
-            full_ = true;
-            text_ = QString();
+            Refuse();
             return false;
         }
         return true;

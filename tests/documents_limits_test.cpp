@@ -57,6 +57,9 @@ TEST(HostileDocument, TextBoundByTheSizeOfItsXml) {
         {"entity used a few times", OdtWithEntity(10), false, BodyTextStatus::kRead},
         {"entity to 20 M characters from 20 KB", OdtWithEntity(5000), false,
          BodyTextStatus::kTooLong},
+        // Refused before reading: the reader would hand over all 400 M characters as one piece.
+        {"entity to 400 M characters from 400 KB", OdtWithEntity(100000), false,
+         BodyTextStatus::kTooLong},
         {"the same with 2 MB of XML", OdtWithEntity(5000, 2 << 20), false, BodyTextStatus::kRead},
         {"text:s to 20 M spaces from 120 KB", OdtWithSpaces(5000), false, BodyTextStatus::kTooLong},
         {"text:s within the bound", OdtWithSpaces(1000), false, BodyTextStatus::kRead},
