@@ -42,6 +42,7 @@ ReportPaneSink::ReportPaneSink(QPlainTextEdit* reportPane, QLabel* statusLabel,
     : reportPane_(reportPane), statusLabel_(statusLabel), showNotice_(std::move(showNotice)) {}
 
 void ReportPaneSink::ClearReport() {
+    held_.reset();
     pendingLines_.clear();
     pendingLineCount_ = 0;
     pendingBlocks_ = 0;
@@ -50,6 +51,22 @@ void ReportPaneSink::ClearReport() {
 }
 
 void ReportPaneSink::AppendReportLine(std::u16string_view text) {
+    if (markPositions_.size() < kMaxFindings) {
+        AppendKeptLine(text);
+        return;
+    }
+    KeepHeldLine();
+    held_.emplace(text);
+}
+
+void ReportPaneSink::KeepHeldLine() {
+    if (held_) {
+        AppendKeptLine(*held_);
+        held_.reset();
+    }
+}
+
+void ReportPaneSink::AppendKeptLine(std::u16string_view text) {
     pendingLines_.append(QStringView(text.data(), qsizetype(text.size())));
     pendingLines_.append(u'\n');
     ++pendingLineCount_;
@@ -60,6 +77,11 @@ void ReportPaneSink::AppendReportLine(std::u16string_view text) {
 }
 
 void ReportPaneSink::MarkLastReportLine(std::size_t markPosition) {
+    if (held_) {
+        held_.reset();
+        ++omittedFindings_;
+        return;
+    }
     pendingFindings_.push_back(
         {lastLineFirstBlock_, pendingBlocks_ - lastLineFirstBlock_, markPosition});
     markPositions_.push_back(markPosition);
@@ -79,6 +101,7 @@ void ReportPaneSink::Notify(std::u16string_view text) {
 }
 
 void ReportPaneSink::Flush() {
+    KeepHeldLine();  // a finding's line is marked as soon as it is written: this one is a header
     if (pendingLines_.isEmpty()) {
         return;
     }

@@ -14,6 +14,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "checks/check_sink.h"
@@ -44,8 +46,16 @@ public:
     // The positions of every mark reported so far, in report order.
     const std::vector<std::size_t>& MarkPositions() const { return markPositions_; }
 
+    // Findings put into the pane per run, at most: a hostile text (a hundred million « in a
+    // row) would otherwise need gigabytes for its report. Those past it are counted here, their
+    // lines left out; header lines and the status line are kept as always.
+    static constexpr std::size_t kMaxFindings = 100000;
+    std::size_t OmittedFindings() const { return omittedFindings_; }
+
 private:
     void AttachFindings(int firstBlock);
+    void AppendKeptLine(std::u16string_view text);
+    void KeepHeldLine();
 
     QPlainTextEdit* reportPane_;
     QLabel* statusLabel_;
@@ -63,6 +73,9 @@ private:
     };
     std::vector<PendingFinding> pendingFindings_;
     std::vector<std::size_t> markPositions_;
+    // Past the limit, a line waits here until it is known to be a finding's or a header.
+    std::optional<std::u16string> held_;
+    std::size_t omittedFindings_ = 0;
 };
 
 }  // namespace morv

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSessionManager>
@@ -205,8 +206,14 @@ QString TForm1::StoppedNote() {
     return QStringLiteral("Проверка прервана");
 }
 
-void TForm1::ShowStoppedNote() {
-    stoppedNote_ = new QLabel(StoppedNote(), StatusBar1);
+QString TForm1::OmittedFindingsNote(std::size_t shown, std::size_t omitted) {
+    const QLocale russian(QLocale::Russian);
+    return QStringLiteral("Показаны первые %1 находок, ещё %2 — нет")
+        .arg(russian.toString(qulonglong{shown}), russian.toString(qulonglong{omitted}));
+}
+
+void TForm1::ShowStoppedNote(const QString& text) {
+    stoppedNote_ = new QLabel(text.isEmpty() ? StoppedNote() : text, StatusBar1);
     stoppedNote_->setObjectName(QStringLiteral("StoppedNote"));
     StatusBar1->addPermanentWidget(stoppedNote_);
 }
@@ -271,6 +278,8 @@ void TForm1::BitBtn1Click() {
     AnnounceLabelText(StatusPanel);
     if (!finished) {
         ShowStoppedNote();
+    } else if (sink.OmittedFindings() > 0) {
+        ShowStoppedNote(OmittedFindingsNote(ReportPaneSink::kMaxFindings, sink.OmittedFindings()));
     }
 }
 

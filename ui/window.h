@@ -134,6 +134,8 @@ public:
     RunTiming Pacing;
     // Shown after a stopped run, until the next one starts.
     static QString StoppedNote();
+    // Shown in its place after a run that found more than the report pane takes.
+    static QString OmittedFindingsNote(std::size_t shown, std::size_t omitted);
 
 public slots:
     void BitBtn1Click();
@@ -185,7 +187,7 @@ private:
     void SaveSettings();
     void SaveSettingsForSession();
 
-    void ShowStoppedNote();
+    void ShowStoppedNote(const QString& text = QString());
 
     QString title_;
     bool ending_ = false;
