@@ -14,6 +14,7 @@ public:
     RecordingSink(std::u16string_view text, CheckedText& record) : text_(text), record_(record) {}
 
     void ClearReport() override { record_.ReportLines.clear(); }
+    // Headers are few and always kept; findings past the limit are only counted.
     void AppendReportLine(std::u16string_view text) override {
         record_.ReportLines.emplace_back(text);
     }
@@ -24,6 +25,10 @@ public:
     void PairCounted(const PairCount& counts) override { record_.Counts.push_back(counts); }
 
     void AppendFinding(const morv::Finding& found, std::u16string_view reportLine) override {
+        if (record_.Findings.size() >= kMaxFindings) {
+            ++record_.OmittedFindings;
+            return;
+        }
         AppendReportLine(reportLine);
         Finding finding{};
         finding.Kind = found.Kind;

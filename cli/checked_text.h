@@ -27,12 +27,18 @@ struct Finding {
 
 using PairCount = morv::PairCount;
 
+// Findings kept per text: a hostile text (a hundred million « in a row) would otherwise need
+// gigabytes for its report. Those past it are counted, not kept; the counts of every pair and
+// the status line still cover the whole text.
+inline constexpr std::size_t kMaxFindings = 100000;
+
 struct CheckedText {
     std::vector<std::u16string> ReportLines;  // as the checks wrote them, headers included
     std::u16string Status;
     std::vector<std::u16string> Notices;  // in the order they would be shown
-    std::vector<Finding> Findings;        // in report order
+    std::vector<Finding> Findings;        // in report order; kMaxFindings at most
     std::vector<PairCount> Counts;        // in check order
+    std::size_t OmittedFindings = 0;      // found after the first kMaxFindings, with their lines
 };
 
 // Runs the checks of `options` (its SourceText is ignored) over `paneText`, which must be in

@@ -12,7 +12,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <cstdio>
+#include <new>
 
 #include "checks/pane_text.h"
 #include "cli/check_options.h"
@@ -25,6 +27,7 @@
 #include "cli/sarif_format.h"
 #include "cli/transcript_input.h"
 #include "documents/outside_body.h"
+#include "documents/native_file_names.h"
 
 namespace morv::cli {
 namespace {
@@ -66,19 +69,22 @@ QJsonObject WithUncheckedPlaces(QJsonObject file, const std::vector<OutsidePlace
     return file;
 }
 
-FileOutput CheckOne(const QString& name, const CheckOptions& options) {
+FileOutput Trouble(const QString& name, const QString& error, const CheckOptions& options) {
+    FileOutput output;
+    output.status = kTrouble;
+    output.error = error;
+    output.err =
+        (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + error + u'\n').toUtf8();
+    if (options.format == OutputFormat::Json && !options.quiet)
+        output.out = QJsonDocument(JsonError(name, error)).toJson(QJsonDocument::Compact);
+    return output;
+}
+
+FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     FileOutput output;
     const TranscriptInput input = ReadInput(name);
-    if (!input.text) {
-        output.status = kTrouble;
-        output.error = input.error;
-        output.err =
-            (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") + input.error + u'\n')
-                .toUtf8();
-        if (options.format == OutputFormat::Json && !options.quiet)
-            output.out = QJsonDocument(JsonError(name, input.error)).toJson(QJsonDocument::Compact);
-        return output;
-    }
+    if (!input.text)
+        return Trouble(name, input.error, options);
     const QString& text = *input.text;
     const std::u16string_view read(reinterpret_cast<const char16_t*>(text.utf16()),
                                    std::size_t(text.size()));
@@ -90,11 +96,20 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
     }
     const CheckedText checked = CheckText(paneText, options.checks);
     output.status = checked.Findings.empty() ? kNothingFound : kFound;
+    if (checked.OmittedFindings > 0) {
+        const QLocale russian(QLocale::Russian);
+        output.err = QStringLiteral(
+                         "morv-check: %1: показаны первые %2 находок, ещё %3 не показаны "
+                         "(счётчики пар учитывают все)\n")
+                         .arg(name, russian.toString(qulonglong{kMaxFindings}),
+                              russian.toString(qulonglong{checked.OmittedFindings}))
+                         .toUtf8();
+    }
     if (options.quiet)
         return output;
     const std::vector<OutsidePlace> unchecked = UncheckedPlaces(name, options.checks);
     if (!unchecked.empty()) {
-        output.err = (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") +
+        output.err += (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") +
                       UncheckedPlacesNote(unchecked) +
                       QStringLiteral(" (в них есть проверяемые знаки, а проверяется только "
                                      "основной текст)\n"))
@@ -109,15 +124,26 @@ FileOutput CheckOne(const QString& name, const CheckOptions& options) {
                 output.out = ReportHeader(name);
             output.out += ReportFormat(checked);
             break;
-        case OutputFormat::Json:
-            output.out = QJsonDocument(WithUncheckedPlaces(JsonFormat(name, checked), unchecked))
-                             .toJson(QJsonDocument::Compact);
+        case OutputFormat::Json: {
+            QJsonObject file = WithUncheckedPlaces(JsonFormat(name, checked), unchecked);
+            if (checked.OmittedFindings > 0)
+                file.insert(u"omittedFindings", qint64(checked.OmittedFindings));
+            output.out = QJsonDocument(file).toJson(QJsonDocument::Compact);
             break;
+        }
         case OutputFormat::Sarif:
             output.out = SarifResults(name, checked);
             break;
     }
     return output;
+}
+
+FileOutput CheckOne(const QString& name, const CheckOptions& options) {
+    try {
+        return CheckOneUnguarded(name, options);
+    } catch (const std::bad_alloc&) {
+        return Trouble(name, QStringLiteral("не хватило памяти"), options);
+    }
 }
 
 int Run(const CheckOptions& options) {
@@ -175,6 +201,7 @@ int Run(const CheckOptions& options) {
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
+    morv::RememberNativeFileNames(argc, argv);
     morv::cli::ParserMessages russian;
     QCoreApplication::installTranslator(&russian);
 

@@ -1,9 +1,11 @@
 #include "cli/transcript_input.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 #include "documents/transcript_file.h"
+#include "documents/zip_archive.h"
 
 namespace morv::cli {
 
@@ -24,7 +26,25 @@ TranscriptInput ReadInput(const QString& argument) {
             QStringLiteral("Не удалось открыть стандартный ввод: %1").arg(in.errorString());
         return input;
     }
-    QByteArray bytes = in.readAll();
+    // Read in pieces up to the limit that files have: a pipe that never ends must not take all
+    // the memory there is.
+    QByteArray bytes;
+    constexpr qint64 kPiece = qint64{1} << 20;
+    while (bytes.size() <= kUnpackedLimit) {
+        const QByteArray piece = in.read(kPiece);
+        if (piece.isEmpty())
+            break;
+        if (bytes.size() + piece.size() > bytes.capacity())  // grown as usual, short of the limit
+            bytes.reserve(
+                std::min(std::max(2 * bytes.capacity(), kPiece), kUnpackedLimit + kPiece));
+        bytes += piece;
+    }
+    if (bytes.size() > kUnpackedLimit) {
+        input.error = QStringLiteral(
+            "Стандартный ввод не прочитан: в нём больше 512 МБ, а morv-check читает не больше "
+            "512 МБ.");
+        return input;
+    }
     if (in.error() != QFileDevice::NoError) {
         input.error =
             QStringLiteral("Не удалось прочитать стандартный ввод: %1").arg(in.errorString());

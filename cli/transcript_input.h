@@ -16,8 +16,8 @@ inline bool IsStandardInput(const QString& argument) {
     return argument == QStringLiteral("-");
 }
 
-// Never throws. Standard input is read whole; a UTF-8 byte order mark is dropped and
-// malformed bytes become U+FFFD.
+// Never throws. Standard input is read whole, up to 512 MB (the limit on files; more is
+// refused); a UTF-8 byte order mark is dropped and malformed bytes become U+FFFD.
 TranscriptInput ReadInput(const QString& argument);
 
 }  // namespace morv::cli

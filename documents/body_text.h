@@ -1,7 +1,8 @@
 // The body text of a word-processor document's XML, paragraph by paragraph, as the source pane
 // takes it: paragraphs joined by CR LF, a line break inside a paragraph as U+2028, a tab as a
 // tab. Table cells give a paragraph each; text in frames, drawings, footnotes and comments is
-// left out; of tracked changes, insertions are kept and deletions left out.
+// left out; of tracked changes, insertions are kept and deletions left out. The text is bounded
+// by the size of the XML (TextLimitFor in paragraph_builder.h): a longer one is not read.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +14,7 @@ enum class BodyTextStatus {
     kRead,
     kMalformed,  // not well-formed XML: line and column say where
     kNotText,    // well-formed, but its root is not the word processor's document
+    kTooLong,    // the text would pass textLimit characters (paragraph_builder.h)
 };
 
 struct BodyText {
@@ -20,6 +22,7 @@ struct BodyText {
     QString text;
     qint64 line = 0;
     qint64 column = 0;
+    qsizetype textLimit = 0;  // kTooLong: the bound the text would have passed
 };
 
 // word/document.xml (or wherever the package puts the main part) of a .docx; both the usual

@@ -110,6 +110,8 @@ Element Classify(std::basic_string_view<Char> ns, std::basic_string_view<Char> n
 // The reading of a document, element by element as a parser meets them.
 class BodyRules {
 public:
+    explicit BodyRules(qsizetype textLimit) : out_(textLimit) {}
+
     // False when the root is not Word's document: nothing more is to be read.
     bool Start(Element element) {
         if (!rootSeen_) {
@@ -195,6 +197,10 @@ public:
 
     bool RootSeen() const { return rootSeen_; }
     QString Take() { return out_.Take(); }
+    // The text grew past its limit: nothing more is kept, and reading may stop.
+    bool Full() const { return out_.Full(); }
+    qsizetype Limit() const { return out_.Limit(); }
+    void Refuse() { out_.Refuse(); }
 
 private:
     ParagraphBuilder out_;
@@ -240,6 +246,7 @@ bool PlainUtf8Document(const QByteArray& xml) {
 }
 
 struct SaxReading {
+    explicit SaxReading(qsizetype textLimit) : rules(textLimit) {}
     xmlParserCtxtPtr parser = nullptr;
     BodyRules rules;
     // Each piece is decoded on its own: a U+FEFF at its start is text, no byte-order mark.
@@ -305,6 +312,8 @@ void SaxCharacters(void* context, const xmlChar* text, int length) {
         reading.chunk.data(), QByteArrayView(reinterpret_cast<const char*>(text), length));
     reading.chunk.truncate(end - reading.chunk.constData());
     reading.rules.Text(reading.chunk);
+    if (reading.rules.Full())
+        reading.Stop();
 }
 
 void SaxRemark(void* context, const char*, ...) {
@@ -335,7 +344,7 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
     (void)initialised;
     xmlSetGenericErrorFunc(nullptr, Unheard);
 
-    SaxReading reading;
+    SaxReading reading(TextLimitFor(documentXml.size()));
     reading.parser =
         xmlCreateMemoryParserCtxt(documentXml.constData(), static_cast<int>(documentXml.size()));
     if (reading.parser == nullptr)
@@ -358,6 +367,12 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
     const bool wellFormed = reading.parser->wellFormed != 0;
     xmlFreeParserCtxt(reading.parser);
 
+    if (reading.rules.Full()) {
+        BodyText body;
+        body.status = BodyTextStatus::kTooLong;
+        body.textLimit = reading.rules.Limit();
+        return body;
+    }
     // Another root is left to the stream reader too: it stops there, but it may have found a
     // fault a little further on by then, in the piece of input it decodes ahead.
     if (reading.remarked || reading.notText || !wellFormed || !reading.rules.RootSeen())
@@ -378,8 +393,10 @@ BodyText ReadDocxBody(const QByteArray& documentXml) {
 BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml) {
     BodyText body;
     QXmlStreamReader xml(documentXml);
-    BodyRules rules;
-    while (!xml.atEnd()) {
+    BodyRules rules(TextLimitFor(documentXml.size()));
+    if (EntitiesMayExpandPast(documentXml, rules.Limit()))
+        rules.Refuse();
+    while (!xml.atEnd() && !rules.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name())))) {
@@ -392,6 +409,11 @@ BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml) {
             QString text = xml.text().toString();
             rules.Text(text);
         }
+    }
+    if (rules.Full()) {
+        body.status = BodyTextStatus::kTooLong;
+        body.textLimit = rules.Limit();
+        return body;
     }
     if (xml.hasError() || !rules.RootSeen()) {
         body.status = BodyTextStatus::kMalformed;

@@ -27,6 +27,7 @@ bool IsLeftOutText(QStringView name) {
 
 class OdtParagraphs {
 public:
+    explicit OdtParagraphs(qsizetype limit) : out_(limit) {}
     void Begin() {
         out_.BeginParagraph();
         atStart_ = true;
@@ -45,10 +46,12 @@ public:
         }
     }
     void AppendMeant(QChar c, int count = 1) {
-        for (int i = 0; i < count; ++i)
-            out_.Append(c);
+        out_.AppendRepeated(c, count);
         atStart_ = afterSpace_ = false;
     }
+    void Refuse() { out_.Refuse(); }
+    bool Full() const { return out_.Full(); }
+    qsizetype Limit() const { return out_.Limit(); }
     QString Take() { return out_.Take(); }
 
 private:
@@ -62,11 +65,13 @@ private:
 BodyText ReadOdtBody(const QByteArray& contentXml) {
     BodyText body;
     QXmlStreamReader xml(contentXml);
-    OdtParagraphs out;
+    OdtParagraphs out(TextLimitFor(contentXml.size()));
     bool rootSeen = false;
     int bodyDepth = 0;  // within office:text
     int paragraphDepth = 0;
-    while (!xml.atEnd()) {
+    if (EntitiesMayExpandPast(contentXml, out.Limit()))
+        out.Refuse();
+    while (!xml.atEnd() && !out.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             const QStringView ns = xml.namespaceUri();
@@ -125,6 +130,11 @@ BodyText ReadOdtBody(const QByteArray& contentXml) {
         } else if (token == QXmlStreamReader::Characters && paragraphDepth > 0) {
             out.AppendXmlText(xml.text());
         }
+    }
+    if (out.Full()) {
+        body.status = BodyTextStatus::kTooLong;
+        body.textLimit = out.Limit();
+        return body;
     }
     if (xml.hasError() || !rootSeen) {
         body.status = BodyTextStatus::kMalformed;

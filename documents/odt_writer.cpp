@@ -94,6 +94,15 @@ QByteArray OdtContentXml(const QString& paneText) {
     return xml.toUtf8();
 }
 
+qsizetype CountOdtReplaced(QStringView paneText) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < paneText.size(); ++i) {
+        if (!IsLineBreak(paneText[i]) && paneText[i] != u'\u2028' && !IsXmlChar(paneText, i))
+            ++count;
+    }
+    return count;
+}
+
 QByteArray OdtPackage(const QString& paneText) {
     const QByteArray manifest = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

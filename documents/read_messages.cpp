@@ -1,5 +1,7 @@
 #include "documents/read_messages.h"
 
+#include <QLocale>
+
 namespace morv {
 namespace {
 
@@ -44,6 +46,19 @@ QString TooBigUnpackedMessage(const QString& name) {
         "Файл «%1» не открыт: текст документа после распаковки больше 512 МБ, а Morv открывает "
         "не больше 512 МБ. Скорее всего, файл повреждён.",
         name);
+}
+
+QString TooLongTextMessage(const QString& name, qsizetype limit) {
+    return Named(
+               "Файл «%1» не открыт: текст документа получается длиннее %2 знаков — больше, чем "
+               "Morv открывает из документа такого размера. Скорее всего, файл повреждён или "
+               "составлен нарочно.",
+               name)
+        .arg(QLocale(QLocale::Russian).toString(qint64{limit}));
+}
+
+QString OutOfMemoryMessage(const QString& name) {
+    return Named("Файл «%1» не открыт: не хватило памяти.", name);
 }
 
 QString DamagedArchiveMessage(const QString& name) {

@@ -16,6 +16,9 @@ QString UnreadableMessage(const QString& name, const QString& why);
 QString EmptyFileMessage(const QString& name);
 QString TooBigFileMessage(const QString& name);
 QString TooBigUnpackedMessage(const QString& name);
+// The document's text would be longer than `limit` characters (paragraph_builder.h).
+QString TooLongTextMessage(const QString& name, qsizetype limit);
+QString OutOfMemoryMessage(const QString& name);
 QString DamagedArchiveMessage(const QString& name);
 QString MissingPartMessage(const QString& name, const QString& part);
 QString MalformedXmlMessage(const QString& name, const QString& part, qint64 line, qint64 column);

@@ -1,17 +1,26 @@
 #include "documents/transcript_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QXmlStreamReader>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "documents/body_text.h"
 #include "documents/docx_alt_chunks.h"
+#include "documents/native_file_names.h"
 #include "documents/odt_writer.h"
 #include "documents/plain_text.h"
 #include "documents/read_messages.h"
+#include "documents/replacing_write.h"
 #include "documents/zip_archive.h"
 #include "file_save/replace_file.h"
 
@@ -49,6 +58,8 @@ TranscriptReading FromBody(const QString& name, const QString& part, const BodyT
             return Failure(MalformedXmlMessage(name, part, body.line, body.column));
         case BodyTextStatus::kNotText:
             return Failure(OtherArchiveMessage(name));
+        case BodyTextStatus::kTooLong:
+            return Failure(TooLongTextMessage(name, body.textLimit));
     }
     return Success(body.text, format);
 }
@@ -146,9 +157,16 @@ QString SaveFailure(const QString& path, const QString& why) {
     return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
 }
 
-// Why a save to `path` failed (`error`: the errno value), in the user's words where the reason
-// is a common one.
-QString SaveFailureReason(const QString& path, int error) {
+// Why a save to `path` failed, in the user's words where the reason is a common one; `error`
+// is the errno of the step that failed.
+QString SaveFailureReason(const QString& path, int error, qint64 size) {
+    if (error == ENOSPC) {
+        return QStringLiteral("на диске не хватает места (файлу нужно %1)")
+            .arg(QLocale(QLocale::Russian)
+                     .formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat));
+    }
+    if (error == EDQUOT)
+        return QStringLiteral("исчерпана ваша квота на диске");
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
         return QStringLiteral("файл доступен только для чтения");
@@ -159,21 +177,34 @@ QString SaveFailureReason(const QString& path, int error) {
         return QStringLiteral("нет прав на запись в папку «%1»")
             .arg(QDir::toNativeSeparators(folder.filePath()));
     }
-    if (error == ENOSPC || error == EDQUOT)
-        return QStringLiteral("на диске нет места");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 // By the save policy Morv.ini follows too: a new file renamed over the old one, or the old one
 // rewritten in place when only the folder is closed to the user.
 QString WriteAtomically(const QString& path, const QByteArray& bytes) {
+    if (NativeFileName(path)) {
+        // Written under this name, the text would go to another file, named with U+FFFD.
+        return SaveFailure(path, QStringLiteral("имя файла не в кодировке UTF-8, и Morv не может "
+                                                "записать его на место; сохраните текст под "
+                                                "другим именем"));
+    }
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
-    int error = 0;
-    if (!ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                          std::string_view(bytes.constData(), bytes.size()), &error)) {
-        return SaveFailure(path, SaveFailureReason(path, error));
+    const ReplacingWrite written = WriteReplacing(path, bytes);
+    if (written.ok)
+        return {};
+    // Only a folder closed to the user: the file itself may still be rewritten in place,
+    // as Morv.ini is.
+    if (written.error == EACCES || written.error == EPERM) {
+        int error = 0;
+        if (ReplaceWholeFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), bytes.size()), &error)) {
+            return {};
+        }
+        return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
     }
+    return SaveFailure(path, SaveFailureReason(path, written.error, bytes.size()));
     return {};
 }
 
@@ -187,10 +218,8 @@ QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
     return {};
 }
 
-}  // namespace
-
-TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
-                                      std::optional<TextEncoding> encoding) {
+TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
+                            std::optional<TextEncoding> encoding) {
     if (bytes.isEmpty())
         return Failure(EmptyFileMessage(fileName));
     if (LooksLikeZip(bytes))
@@ -214,7 +243,7 @@ TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray&
     return reading;
 }
 
-TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding) {
+TranscriptReading ReadFile(const QString& path, std::optional<TextEncoding> encoding) {
     const QFileInfo info(path);
     const QString name = FileNameOf(path);
     if (!info.exists())
@@ -235,7 +264,59 @@ TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding
         return Failure(UnreadableMessage(name, file.errorString()));
     if (bytes.size() > kUnpackedLimit)
         return Failure(TooBigFileMessage(name));
-    return ReadTranscriptBytes(name, bytes, encoding);
+    return ReadBytes(name, bytes, encoding);
+}
+
+// A file whose name Qt cannot carry, opened by the bytes of its name.
+TranscriptReading ReadNativeFile(const QByteArray& nativePath, const QString& name,
+                                 std::optional<TextEncoding> encoding) {
+    // Not blocking: a pipe with no writer would otherwise keep the open waiting.
+    const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno == ENOENT)
+            return Failure(NotFoundMessage(name));
+        return Failure(UnreadableMessage(name, errno == EACCES
+                                                   ? QStringLiteral("нет прав на чтение")
+                                                   : QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    QFile file;
+    file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return Failure(UnreadableMessage(name, QString::fromLocal8Bit(std::strerror(errno))));
+    if (S_ISDIR(status.st_mode))
+        return Failure(FolderMessage(name));
+    if (!S_ISREG(status.st_mode))
+        return Failure(NotRegularFileMessage(name));
+    if (status.st_size > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Failure(UnreadableMessage(name, file.errorString()));
+    if (bytes.size() > kUnpackedLimit)
+        return Failure(TooBigFileMessage(name));
+    return ReadBytes(name, bytes, encoding);
+}
+
+}  // namespace
+
+TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
+                                      std::optional<TextEncoding> encoding) {
+    try {
+        return ReadBytes(fileName, bytes, encoding);
+    } catch (const std::bad_alloc&) {
+        return Failure(OutOfMemoryMessage(fileName));
+    }
+}
+
+TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding) {
+    try {
+        if (const std::optional<QByteArray> native = NativeFileName(path))
+            return ReadNativeFile(*native, FileNameOf(path), encoding);
+        return ReadFile(path, encoding);
+    } catch (const std::bad_alloc&) {
+        return Failure(OutOfMemoryMessage(FileNameOf(path)));
+    }
 }
 
 QString EncodingName(TextEncoding encoding) {
@@ -268,8 +349,27 @@ std::vector<TextEncoding> TextEncodings() {
             TextEncoding::Ibm866,  TextEncoding::Iso8859_5,   TextEncoding::MacCyrillic};
 }
 
+// Asked before every save, so it encodes no more than it must: Unicode stores everything, and
+// a code page is asked about each distinct character once.
 bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
-    return EncodePlainText(paneText, {encoding, LineEnding::CrLf}).has_value();
+    switch (encoding) {
+        case TextEncoding::Utf8:
+        case TextEncoding::Utf8WithBom:
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE:
+            return true;
+        default:
+            break;
+    }
+    std::vector<bool> seen(0x10000, false);
+    QString distinct;
+    for (const QChar c : paneText) {
+        if (c.unicode() >= 0x80 && !seen[c.unicode()]) {
+            seen[c.unicode()] = true;
+            distinct += c;
+        }
+    }
+    return EncodePlainText(distinct, {encoding, LineEnding::CrLf}).has_value();
 }
 
 QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout) {

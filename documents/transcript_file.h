@@ -11,11 +11,14 @@
 // the way the source pane hands it to the checks. A line break inside a document's paragraph
 // (Shift+Enter in a word processor) becomes U+2028, which the pane shows as a line break within
 // the same paragraph, so that a speaker's turn stays one paragraph. Limits: 512 MB of file, or
-// of a document's text once unpacked.
+// of a document's XML once unpacked; a document's text at most 16 characters per byte of that
+// XML (at least 16 M and at most 512 M characters), so that a few hostile bytes cannot expand
+// into gigabytes. Running out of memory gives a message too, never an exception.
 //
-// Saving follows the save policy of file_save/replace_file.h: a new file is renamed over the
-// old one, which keeps its permissions, so a failed save leaves the old file as it was and says
-// why; a writable file in a folder the user cannot write to is rewritten in place instead.
+// Saving is atomic (a new file is renamed over the old one, which keeps its permissions:
+// replacing_write.h): a failed save leaves the old file as it was and says why, a full disk
+// included. A writable file in a folder the user cannot write to is rewritten in place instead,
+// by the save policy Morv.ini follows too (file_save/replace_file.h).
 #pragma once
 
 #include <QList>

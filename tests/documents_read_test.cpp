@@ -7,6 +7,9 @@
 #include <cctype>
 #include <filesystem>
 
+#include <QFile>
+
+#include "documents/native_file_names.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
 #include "documents_test_files.h"
@@ -166,6 +169,36 @@ TEST(RefuseFile, AFifoIsNotWaitedOn) {
     test::TemporaryDirectory dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "pipe")).error.contains(u"не обычный файл"));
+}
+
+// A name that is not UTF-8 (byte 0xFF), given on the command line: the file is read by the
+// bytes of its name, and a save under the name Qt makes of it (with U+FFFD) is refused rather
+// than written to another file.
+TEST(ReadTranscriptFile, ANameThatIsNotUtf8) {
+    test::TemporaryDirectory dir;
+    const std::string native = (dir / "a\xFF\xFE.txt").string();
+    test::WriteBytes(native, "«текст»");
+    const std::string missing = (dir / "b\xFF.txt").string();
+    std::filesystem::create_directory(dir / "c\xFF");
+    const std::string folder = (dir / "c\xFF").string();
+    const char* argv[] = {"Morv", native.c_str(), missing.c_str(), folder.c_str()};
+    RememberNativeFileNames(4, argv);
+
+    const QString name = QFile::decodeName(QByteArray::fromStdString(native));
+    const TranscriptReading reading = ReadTranscript(name);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    EXPECT_EQ(reading.transcript->text, u"«текст»"_qs);
+    EXPECT_TRUE(ReadTranscript(QFile::decodeName(QByteArray::fromStdString(missing)))
+                    .error.contains(u"не найден"));
+    EXPECT_TRUE(ReadTranscript(QFile::decodeName(QByteArray::fromStdString(folder)))
+                    .error.contains(u"папка"));
+
+    const QString refused = SaveTranscriptText(name, u"новый"_qs, {});
+    EXPECT_TRUE(refused.contains(u"не в кодировке UTF-8")) << refused.toStdString();
+    EXPECT_EQ(test::ReadBytes(native), "«текст»");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 // The format is in the bytes, not in the name: a .docx saved under .txt is still a document,

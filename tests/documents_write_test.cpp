@@ -3,10 +3,17 @@
 // leaves the old file as it was.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
+#include <QScopeGuard>
+#include <cstdio>
 #include <filesystem>
+#include <set>
 
+#include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
 
@@ -111,6 +118,87 @@ TEST(SaveText, InAFolderClosedToTheUser) {
     EXPECT_TRUE(refused.contains(u"нет прав на запись в папку")) << refused.toStdString();
 }
 
+// A disk too small for the file, and one already full, where even a few bytes fail only when
+// they are flushed: either way the save says the disk is full and the old file stays. Needs a
+// small file system of its own, so root only.
+TEST(SaveText, AFullDiskSaysSo) {
+    if (!test::RunningAsRoot())
+        GTEST_SKIP() << "mounting a small file system takes root";
+    test::TemporaryDirectory dir;
+    const std::filesystem::path disk = dir / "disk";
+    std::filesystem::create_directory(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no tmpfs here";
+    const auto unmount = qScopeGuard([&] { ::umount(disk.c_str()); });
+    test::WriteBytes(disk / "t.txt", "old");
+
+    const QString tooBig =
+        SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QString(100000, u'x'),
+                           {TextEncoding::Utf8, LineEnding::CrLf});
+    EXPECT_TRUE(tooBig.contains(u"«t.txt»") && tooBig.contains(u"на диске не хватает места"))
+        << tooBig.toStdString();
+    EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
+
+    {
+        std::FILE* filler = std::fopen((disk / "filler").c_str(), "wb");
+        ASSERT_NE(filler, nullptr);
+        const std::string block(4096, 'f');
+        while (std::fwrite(block.data(), 1, block.size(), filler) == block.size()) {
+        }
+        std::fclose(filler);
+    }
+    const QString full =
+        SaveTranscriptOdt(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый текст"));
+    EXPECT_TRUE(full.contains(u"на диске не хватает места")) << full.toStdString();
+    const QString fullText =
+        SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый"), {});
+    EXPECT_TRUE(fullText.contains(u"на диске не хватает места")) << fullText.toStdString();
+    EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
+}
+
+// A save killed before its rename leaves a locked temporary behind; the next save of the same
+// file removes it, but nothing a live save holds, nothing of another file's and nothing a user
+// named alike.
+TEST(SaveText, RemovesWhatAKilledSaveLeftAndNothingElse) {
+    test::TemporaryDirectory dir;
+    test::WriteBytes(dir / "t.txt", "old");
+    const char* left[] = {".t.txt.morv-save-1a2b.tmp", ".t.txt.morv-save-zz.tmp"};
+    const char* kept[] = {".t.txt.morv-save-held.tmp", "t.txt.Ab12Cd", ".u.txt.morv-save-1.tmp",
+                          "t.txt.morv-save-1.tmp"};
+    for (const char* name : left)
+        test::WriteBytes(dir / name, "copy");
+    for (const char* name : kept)
+        test::WriteBytes(dir / name, "mine");
+    std::filesystem::create_symlink(dir / "t.txt", dir / ".t.txt.morv-save-link.tmp");
+    const int held = ::open((dir / ".t.txt.morv-save-held.tmp").c_str(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"new"_qs, {}), QString());
+    ::close(held);
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.insert(entry.path().filename().string());
+    std::set<std::string> expected(std::begin(kept), std::end(kept));
+    expected.insert({"t.txt", ".t.txt.morv-save-link.tmp"});
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "new");
+}
+
+// Through a symbolic link the file it names is written, and the link stays a link.
+TEST(SaveText, WritesThroughASymbolicLink) {
+    test::TemporaryDirectory dir;
+    std::filesystem::create_directory(dir / "real");
+    test::WriteBytes(dir / "real" / "t.txt", "old");
+    std::filesystem::create_symlink(dir / "real" / "t.txt", dir / "link.txt");
+    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {}), QString());
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(test::ReadBytes(dir / "real" / "t.txt"), "new");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
 // empty paragraphs, XML's own characters, and a last empty line.
 TEST(SaveOdt, ReadsBackTheSameText) {
@@ -143,6 +231,23 @@ TEST(SaveOdt, TheWordProcessorsDocumentSurvivesASaveAsOdt) {
 
 // How a reader tells an OpenDocument file: its first entry is "mimetype", stored uncompressed,
 // so that the media type stands at a fixed place in the file.
+// What XML cannot carry is counted before a save turns it into U+FFFD; what it can is not.
+TEST(SaveOdt, CountsWhatBecomesTheReplacementCharacter) {
+    const struct {
+        QString text;
+        qsizetype replaced;
+    } cases[] = {
+        {u"a\tb\r\nc\u2028d\re\nf\u2029g «ж» 😀"_qs, 0},
+        {u"page\fbreak, vertical\vtab"_qs, 2},
+        {u"\uFFFE\uFFFF\u0001"_qs + QChar(0xD800) + u"x"_qs + QChar(0xDC00), 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CountOdtReplaced(c.text), c.replaced) << c.text.toStdString();
+        const QString back = QString::fromUtf8(OdtContentXml(c.text));
+        EXPECT_EQ(back.count(u'\uFFFD'), c.replaced) << c.text.toStdString();
+    }
+}
+
 TEST(SaveOdt, StartsWithItsMediaTypeStored) {
     test::TemporaryDirectory dir;
     ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"x"_qs), QString());

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QTimer>
 
+#include "documents/native_file_names.h"
 #include "ui/command_line.h"
 #include "ui/display_loss.h"
 #include "ui/error_reporting.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return *answered;
     }
     morv::MorvApplication app(argc, argv);
+    morv::RememberNativeFileNames(argc, argv);
     app.setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
     // Ties the window to its desktop entry: its icon and name in docks and task switchers.
     QGuiApplication::setDesktopFileName(QStringLiteral(MORV_APP_ID));

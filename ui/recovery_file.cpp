@@ -39,16 +39,17 @@ QString RecoveryFolder() {
     return QDir::cleanPath(state + QStringLiteral("/morv"));
 }
 
-std::optional<RecoveredEdits> FindRecoveredEdits() {
+std::vector<RecoveredEdits> FindRecoveredEdits() {
     const QFileInfoList candidates =
         QDir(RecoveryFolder())
             .entryInfoList({QStringLiteral("recovery-*.json")}, QDir::Files, QDir::Time);
+    std::vector<RecoveredEdits> found;
     for (const QFileInfo& candidate : candidates) {  // newest first
         if (auto edits = ReadRecoveryFile(candidate.filePath())) {
-            return edits;
+            found.push_back(std::move(*edits));
         }
     }
-    return std::nullopt;
+    return found;
 }
 
 QString RecoveryKeeper::Keep(const QString& text, const QString& sourcePath,

@@ -2,7 +2,7 @@
 // or the end of the desktop session. Each running program keeps at most one recovery file,
 // <state folder>/morv/recovery-<time>-<process>.json, holding the source pane's text, the
 // transcript file it belongs to and the edits that Очистить or Вставить last replaced (while
-// undo could still bring them back); the next start offers the newest one left behind.
+// undo could still bring them back); the next start offers those left behind, newest first.
 //
 // The state folder is $XDG_STATE_HOME when that is an absolute path, otherwise
 // ~/.local/state. The folder and the files are the user's alone (modes 0700 and 0600): the
@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QString>
 #include <optional>
+#include <vector>
 
 namespace morv {
 
@@ -25,9 +26,9 @@ struct RecoveredEdits {
     QDateTime keptAt;
 };
 
-// The newest readable recovery file in RecoveryFolder(); files that cannot be read are passed
-// over and left where they are.
-std::optional<RecoveredEdits> FindRecoveredEdits();
+// The readable recovery files in RecoveryFolder(), newest first (several when several programs
+// were ended together); files that cannot be read are passed over and left where they are.
+std::vector<RecoveredEdits> FindRecoveredEdits();
 
 // This program's own recovery file.
 class RecoveryKeeper {

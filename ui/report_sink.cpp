@@ -64,6 +64,11 @@ void ReportPaneSink::AppendReportLine(std::u16string_view text) {
 }
 
 void ReportPaneSink::AppendFinding(const Finding& finding, std::u16string_view reportLine) {
+    if (findingCount_ >= kMaxFindings) {
+        ++omittedFindings_;
+        return;
+    }
+    ++findingCount_;
     AppendReportLine(reportLine);
     if (findings_ != nullptr) {
         pendingFindings_.push_back(

@@ -14,6 +14,8 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "checks/check_sink.h"
@@ -45,6 +47,12 @@ public:
     // Lines gathered and not yet in the pane.
     int PendingLineCount() const { return pendingLineCount_; }
 
+    // Findings put into the pane per run, at most: a hostile text (a hundred million « in a
+    // row) would otherwise need gigabytes for its report. Those past it are counted here, their
+    // lines left out; header lines and the status line are kept as always.
+    static constexpr std::size_t kMaxFindings = 100000;
+    std::size_t OmittedFindings() const { return omittedFindings_; }
+
 private:
     void AttachFindings(int firstBlock);
 
@@ -64,6 +72,8 @@ private:
         std::size_t index;  // in findings_
     };
     std::vector<PendingFinding> pendingFindings_;
+    std::size_t findingCount_ = 0;
+    std::size_t omittedFindings_ = 0;
 };
 
 }  // namespace morv

@@ -12,6 +12,7 @@
 #include "ui/error_reporting.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
+#include "ui/odt_replacements.h"
 #include "ui/questions.h"
 
 namespace morv {
@@ -269,6 +270,9 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     }
     QString error;
     if (format == TranscriptFormat::Odt) {
+        if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
+            return false;
+        }
         error = SaveTranscriptOdt(path, text);
     } else {
         if (!CanStoreIn(text, layout.encoding)) {

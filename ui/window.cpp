@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QSessionManager>
 #include <QShortcut>
@@ -215,8 +216,14 @@ QString TForm1::StoppedNote() {
     return QStringLiteral("Проверка прервана");
 }
 
-void TForm1::ShowStoppedNote() {
-    stoppedNote_ = new QLabel(StoppedNote(), StatusBar1);
+QString TForm1::OmittedFindingsNote(std::size_t shown, std::size_t omitted) {
+    const QLocale russian(QLocale::Russian);
+    return QStringLiteral("Показаны первые %1 находок, ещё %2 — нет")
+        .arg(russian.toString(qulonglong{shown}), russian.toString(qulonglong{omitted}));
+}
+
+void TForm1::ShowStoppedNote(const QString& text) {
+    stoppedNote_ = new QLabel(text.isEmpty() ? StoppedNote() : text, StatusBar1);
     stoppedNote_->setObjectName(QStringLiteral("StoppedNote"));
     StatusBar1->addPermanentWidget(stoppedNote_);
 }
@@ -251,6 +258,7 @@ void TForm1::RunEnded(bool completed) {
         return;
     }
     runSink_->Flush();
+    const std::size_t omittedFindings = runSink_->OmittedFindings();
     runSink_.reset();
     findingTable_->EndRun();
     AnnounceLabelText(StatusPanel);
@@ -258,6 +266,8 @@ void TForm1::RunEnded(bool completed) {
         SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
     if (!completed) {
         ShowStoppedNote();
+    } else if (omittedFindings > 0) {
+        ShowStoppedNote(OmittedFindingsNote(ReportPaneSink::kMaxFindings, omittedFindings));
     }
 }
 

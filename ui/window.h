@@ -75,6 +75,7 @@ class MemoPane;
 class PaneSplitter;
 class RecoveryKeeper;
 class ReportPaneSink;
+struct RecoveredEdits;
 class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
@@ -155,6 +156,8 @@ public:
     RunTiming Pacing;
     // Shown after a stopped run, until the next one starts.
     static QString StoppedNote();
+    // Shown in its place after a run that found more than the report pane takes.
+    static QString OmittedFindingsNote(std::size_t shown, std::size_t omitted);
 
 public slots:
     void BitBtn1Click();
@@ -200,6 +203,7 @@ private:
     void EndOnce();
     bool SettleBeforeClosing();
     void OfferRecoveredEdits();
+    bool OfferRecoveredEdits(const RecoveredEdits& edits);  // true: ask about no more
 
     // The settings (window_settings.cpp).
     void LoadSettings();
@@ -207,7 +211,7 @@ private:
     void SaveSettings();
     void SaveSettingsForSession();
 
-    void ShowStoppedNote();
+    void ShowStoppedNote(const QString& text = QString());
     void RunEnded(bool completed);
     // Another text is in Memo1: no report, status line, findings or highlight of the last one.
     void ForgetLastRun();

@@ -90,31 +90,38 @@ void TForm1::KeepUnsavedEdits() {
     }
 }
 
+// Each set of edits left behind is offered, newest first, until one is restored: the pane holds
+// one text, so the rest wait for the next start.
 void TForm1::OfferRecoveredEdits() {
-    const std::optional<RecoveredEdits> edits = FindRecoveredEdits();
-    if (!edits) {
-        return;
+    for (const RecoveredEdits& edits : FindRecoveredEdits()) {
+        if (OfferRecoveredEdits(edits)) {
+            return;
+        }
     }
-    const QString when = QLocale(QLocale::Russian).toString(edits->keptAt, QLocale::ShortFormat);
+}
+
+bool TForm1::OfferRecoveredEdits(const RecoveredEdits& edits) {
+    const QString when = QLocale(QLocale::Russian).toString(edits.keptAt, QLocale::ShortFormat);
     QString question = QStringLiteral(
                            "При прошлом завершении программы остались несохранённые "
                            "правки (%1")
                            .arg(when);
-    if (!edits->sourcePath.isEmpty()) {
-        question += QStringLiteral(", файл «%1»").arg(QFileInfo(edits->sourcePath).fileName());
+    if (!edits.sourcePath.isEmpty()) {
+        question += QStringLiteral(", файл «%1»").arg(QFileInfo(edits.sourcePath).fileName());
     }
     question += QStringLiteral("). Восстановить их?");
     const bool restore = AskYesOrNo(this, title_, question, QStringLiteral("Восстановить"),
                                     QStringLiteral("Удалить"));
     if (ending_) {
-        return;  // unanswered: offered again next time
+        return true;  // unanswered: offered again next time
     }
     if (!restore) {
-        QFile::remove(edits->path);
-        return;
+        QFile::remove(edits.path);
+        return false;
     }
-    transcripts_->RestoreEdits(edits->text, edits->sourcePath, edits->replaced);
-    recovery_->Adopt(edits->path);  // the edits live on in it until they are settled
+    transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced);
+    recovery_->Adopt(edits.path);  // the edits live on in it until they are settled
+    return true;
 }
 
 }  // namespace morv

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -537,6 +538,56 @@ TEST_F(MorvCheck, StandardInputIsCheckedLikeAFile) {
         EXPECT_EQ(fromInput.out, expected);
         EXPECT_EQ(fromInput.status, 1);
     }
+}
+
+// A text of nothing but opening marks: past the limit findings are counted, not kept, and the
+// counts still cover the whole text.
+TEST_F(MorvCheck, FindingsPastTheLimitAreCountedNotListed) {
+    const QByteArray marks = QString(100003, u'«').toUtf8();
+    const Outcome json = Check({"--checks=guillemets", "--format=json", "-"}, marks);
+    EXPECT_EQ(json.status, 1);
+    const QJsonObject file =
+        QJsonDocument::fromJson(json.out.toUtf8()).object()[u"files"].toArray()[0].toObject();
+    EXPECT_EQ(file[u"findings"].toArray().size(), 100000);
+    EXPECT_EQ(file[u"omittedFindings"].toInt(), 3);
+    EXPECT_EQ(file[u"status"].toString(), u"« - 100003; » - 0"_qs);
+    EXPECT_TRUE(json.err.contains(u"ещё 3 не показаны")) << json.err.toStdString();
+
+    const Outcome gnu = Check({"--checks=guillemets", "-"}, marks);
+    EXPECT_EQ(gnu.out.count(u": warning: "_qs), 100000);
+    EXPECT_TRUE(gnu.out.endsWith(u"-: note: « - 100003; » - 0\n"_qs));
+
+    const Outcome few = Check({"--checks=guillemets", "--format=json", "-"}, "««");
+    EXPECT_FALSE(few.out.contains(u"omittedFindings"));
+    EXPECT_TRUE(few.err.isEmpty());
+}
+
+// A file whose name is not UTF-8 (byte 0xFF), as a shell passes it: checked, not "не найден".
+TEST_F(MorvCheck, ANameThatIsNotUtf8IsRead) {
+    ASSERT_EQ(std::rename(QFile::encodeName(dir_.filePath("marks.txt")).constData(),
+                          (QFile::encodeName(dir_.path()) + "/x\xFF.txt").constData()),
+              0);
+    const Outcome outcome = RunProgram(
+        QStringLiteral("/bin/sh"),
+        {"-c", "exec \"$0\" --settings=none.ini --checks=guillemets \"$(printf 'x\\377.txt')\"",
+         kChecker},
+        dir_.path());
+    EXPECT_EQ(outcome.status, 1) << outcome.err.toStdString();
+    EXPECT_TRUE(outcome.out.contains(u".txt:1:9: warning:")) << outcome.out.toStdString();
+    std::remove((QFile::encodeName(dir_.path()) + "/x\xFF.txt").constData());  // Qt cannot
+}
+
+// A pipe that never ends is read up to the limit on files, then refused.
+TEST_F(MorvCheck, StandardInputStopsAtTheLimitOnFiles) {
+    QProcess process;
+    process.setProgram(kChecker);
+    process.setArguments({"--settings=none.ini", "-"});
+    process.setWorkingDirectory(dir_.path());
+    process.setStandardInputFile(QStringLiteral("/dev/zero"));
+    process.start();
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 2);
+    EXPECT_TRUE(QString::fromUtf8(process.readAllStandardError()).contains(u"больше 512 МБ"));
 }
 
 // Many files in parallel come out exactly as one at a time: in the order given.

@@ -3,6 +3,7 @@
 // settings are saved, Morv.ini is saved as always, and the next start offers them back.
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -250,6 +251,41 @@ private slots:
         w->Memo1->undo();
         QCOMPARE(w->Memo1->PaneText(), u"набранное"_s);
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
+    }
+
+    // Two programs ended together leave two files: each is offered, newest first, until one is
+    // restored; a declined one goes.
+    void EveryFileLeftIsOffered() {
+        PrivateStateFolder state;
+        IniPutAside ini;
+        QVERIFY(QDir().mkpath(morv::RecoveryFolder()));
+        const QDateTime now = QDateTime::currentDateTime();
+        const struct {
+            const char* name;
+            QString text;
+            QDateTime time;
+        } left[] = {{"recovery-1-1.json", u"старые правки"_s, now.addSecs(-60)},
+                    {"recovery-2-2.json", u"новые правки"_s, now}};
+        for (const auto& file : left) {
+            const QString path = morv::RecoveryFolder() + u'/' + QLatin1StringView(file.name);
+            morv::testing::WriteBytes(path,
+                                      QJsonDocument(QJsonObject{{u"text"_s, file.text}}).toJson());
+            QFile touched(path);
+            QVERIFY(touched.open(QIODevice::ReadWrite));
+            QVERIFY(touched.setFileTime(file.time, QFileDevice::FileModificationTime));
+        }
+
+        ShownWindow w;
+        BoxAnswerer* self = nullptr;
+        BoxAnswerer answerer([&] {
+            self->AnswerWith(self->Seen().empty() ? QMessageBox::No : QMessageBox::Yes);
+            return QString();
+        });
+        self = &answerer;
+        w->OpenAtStart({});
+        QCOMPARE(answerer.Seen().size(), size_t(2));
+        QCOMPARE(w->Memo1->PaneText(), u"старые правки"_s);
+        QCOMPARE(state.RecoveryFiles(), QStringList{u"recovery-1-1.json"_s});
     }
 
     // The end of the session keeps the edits without a question. Should the session go on

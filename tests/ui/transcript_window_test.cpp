@@ -489,6 +489,36 @@ private slots:
         }
     }
 
+    // A form feed or a vertical tab cannot be in an OpenDocument file: the user is told before
+    // they are written as U+FFFD, and may cancel.
+    void CharacterOutsideOpenDocument_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("save") << QMessageBox::Yes;
+        QTest::newRow("cancel") << QMessageBox::No;
+    }
+    void CharacterOutsideOpenDocument() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        FileFolder folder;
+        ShownWindow w;
+        auto* chooser = UseScriptedChooser(*w.form);
+        chooser->toSave = folder.Path(u"страницы.odt"_s);
+        w->Transcripts()->ReplaceText(u"первая\fвторая\vстрока"_s, false);
+        BoxAnswerer answerer;
+        answerer.AnswerWith(answer);
+        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answerer.Seen().size(), size_t(1));
+        QVERIFY2(answerer.Seen().front().text.contains(u"2 шт."_s),
+                 qPrintable(answerer.Seen().front().text));
+        if (answer == QMessageBox::Yes) {
+            QCOMPARE(morv::ReadTranscript(chooser->toSave).transcript->text,
+                     u"первая\uFFFDвторая\uFFFDстрока"_s);
+            QVERIFY(!w->isWindowModified());
+        } else {
+            QVERIFY(!QFile::exists(chooser->toSave));
+            QVERIFY(w->Transcripts()->HasUnsavedEdits());
+        }
+    }
+
     // A save that fails says why and keeps the text and its unsaved state.
     void FailedSaveKeepsTheText() {
         FileFolder folder;

@@ -1,6 +1,9 @@
 // A whole check run through the window, every notice answered, against the engine's own
 // account of the same run: the same notices, each seen over exactly the report written so far,
 // the same report in the pane, the same status line.
+#include <QCheckBox>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 
 #include "checks/check_run.h"
@@ -9,6 +12,7 @@
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/app_title.h"
+#include "ui/report_sink.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
@@ -152,6 +156,32 @@ private slots:
             report += ToQ(line) + u"\r\n"_s;
         }
         QCOMPARE(w->Memo2->PaneText(), report);
+    }
+
+    // A text of nothing but opening marks: the pane takes the first findings and leaves the
+    // rest out, the status line still counts them all, and a note says how many are missing.
+    void FindingsPastTheLimitAreCountedNotShown() {
+        ShownWindow w;
+        w->Memo1->setPlainText(QString(int(morv::ReportPaneSink::kMaxFindings) + 3, u'«'));
+        for (QCheckBox* box : {w->ChBProvResp, w->ChBKavEn, w->ChBkrug, w->ChBany}) {
+            box->setChecked(false);
+        }
+        w->ChBKavEl->setChecked(true);
+        BoxAnswerer answerer;
+        morv::testing::ClickStart(*w.form);
+
+        const std::u16string text = w->Memo1->PaneText().toStdU16String();
+        morv::CheckInputs inputs;
+        inputs.SourceText = text;
+        inputs.CheckGuillemets = true;
+        inputs.ExcerptLength = w->SpinEdit1->Value();
+        RecordingSink engine;
+        morv::RunChecks(inputs, engine);
+        QCOMPARE(w->Memo2->document()->blockCount(), int(engine.Report.size()) - 3 + 1);
+        QCOMPARE(w->StatusPanel->text(), ToQ(engine.Status));
+        auto* note = w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s);
+        QVERIFY(note);
+        QCOMPARE(note->text(), morv::TForm1::OmittedFindingsNote(100000, 3));
     }
 };
 

@@ -1,0 +1,26 @@
+// Writes a file whole or not at all: the bytes go to a temporary file beside it, which is then
+// renamed over it. The file keeps its permissions (and, where allowed, its owner); a symbolic
+// link is written through to the file it names.
+//
+// The temporary is ".<name>.morv-save-<random>.tmp", locked (flock) for as long as it is being
+// written. A program killed between its creation and the rename leaves it behind; the next save
+// of the same file removes such leftovers, and only those no live save holds locked, so a copy
+// of a transcript does not linger beside it.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace morv {
+
+struct ReplacingWrite {
+    bool ok = false;
+    int error = 0;  // errno of the step that failed
+};
+
+ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes);
+
+// The leftovers of killed saves of `path`, removed; how many were.
+int RemoveLeftoverSaves(const QString& path);
+
+}  // namespace morv
