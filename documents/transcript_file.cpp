@@ -252,6 +252,10 @@ QString SaveTranscriptText(const QString& path, const QString& paneText, TextLay
     return WriteAtomically(path, *bytes);
 }
 
+QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes) {
+    return WriteAtomically(path, bytes);
+}
+
 QString SaveTranscriptOdt(const QString& path, const QString& paneText) {
     const QByteArray bytes = OdtPackage(paneText);
     if (bytes.isEmpty())
