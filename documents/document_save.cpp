@@ -80,31 +80,47 @@ PatchedDocument PatchDocumentBytes(const QByteArray& bytes, const QString& paneT
     return result;
 }
 
+namespace {
+
+// The document at `source` with `paneText` laid over it; `error` says why not.
+PatchedDocument PatchFile(const QString& source, const QString& target, const QString& paneText,
+                          const TrackedChanges& tracked, QString& error) {
+    const QString name = QFileInfo(target).fileName();
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("Не удалось сохранить файл «%1»: не прочитать документ «%2» (%3).")
+                    .arg(name, QFileInfo(source).fileName(), file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.readAll();
+    const PatchedDocument patched = PatchDocumentBytes(bytes, paneText, tracked);
+    if (!patched.failure.isEmpty()) {
+        error = QStringLiteral(
+                    "Не удалось сохранить файл «%1» как документ: %2. Сохраните "
+                    "текст в другом формате (Сохранить как…).")
+                    .arg(name, patched.failure);
+    }
+    return patched;
+}
+
+}  // namespace
+
 DocumentSave SaveDocumentInPlace(const QString& path, const QString& paneText,
                                  const TrackedChanges& tracked) {
     DocumentSave save;
-    const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        save.error =
-            QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(name, file.errorString());
-        return save;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const PatchedDocument patched = PatchDocumentBytes(bytes, paneText, tracked);
-    if (!patched.failure.isEmpty()) {
-        save.error = QStringLiteral(
-                         "Не удалось сохранить файл «%1» на место: %2. Сохраните "
-                         "текст как новый файл (Сохранить как…).")
-                         .arg(name, patched.failure);
-        return save;
-    }
-    if (!patched.changed)
+    const PatchedDocument patched = PatchFile(path, path, paneText, tracked, save.error);
+    if (!save.error.isEmpty() || !patched.changed)
         return save;
     save.error = SaveTranscriptBytes(path, patched.bytes);
     save.written = save.error.isEmpty();
     return save;
+}
+
+QString SaveDocumentCopy(const QString& source, const QString& target, const QString& paneText,
+                         const TrackedChanges& tracked) {
+    QString error;
+    const PatchedDocument patched = PatchFile(source, target, paneText, tracked, error);
+    return error.isEmpty() ? SaveTranscriptBytes(target, patched.bytes) : error;
 }
 
 }  // namespace morv

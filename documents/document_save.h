@@ -17,6 +17,11 @@ struct DocumentSave {
 DocumentSave SaveDocumentInPlace(const QString& path, const QString& paneText,
                                  const TrackedChanges& tracked = {});
 
+// Lays `paneText` over the document at `source` and writes the result to `target`, a file in
+// the same format (the source is left as it is).
+QString SaveDocumentCopy(const QString& source, const QString& target, const QString& paneText,
+                         const TrackedChanges& tracked = {});
+
 // The same for a document's bytes: the new bytes, or the old ones when nothing changed.
 struct PatchedDocument {
     QString failure;  // why not, in the user's words; empty on success

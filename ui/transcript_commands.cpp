@@ -39,6 +39,7 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
       title_(std::move(boxTitle)),
       isEnding_(std::move(isEnding)),
       chooser_(std::make_unique<FileDialogChooser>()),
+      documents_(new DocumentSaving(window)),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -158,7 +159,7 @@ void TranscriptCommands::ChooseAndOpen() {
 }
 
 bool TranscriptCommands::Save() {
-    if (path_.isEmpty() || (format_ != TranscriptFormat::PlainText && !writtenHere_)) {
+    if (path_.isEmpty()) {
         return SaveAs();
     }
     return WriteTo(path_, format_);
@@ -170,14 +171,19 @@ bool TranscriptCommands::SaveAs() {
     if (path.isEmpty() || Ending()) {
         return false;
     }
-    const bool odt = QFileInfo(path).suffix().compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
-    return WriteTo(path, odt ? TranscriptFormat::Odt : TranscriptFormat::PlainText);
+    const QString suffix = QFileInfo(path).suffix();
+    const bool odt = suffix.compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
+    const bool docx = suffix.compare(DocumentSaving::WordKind().suffix, Qt::CaseInsensitive) == 0;
+    return WriteTo(path, docx  ? TranscriptFormat::Docx
+                         : odt ? TranscriptFormat::Odt
+                               : TranscriptFormat::PlainText);
 }
 
 void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     std::unique_ptr<QMenu> menu(pane_->createStandardContextMenu(viewportPosition));
     QAction* first = menu->actions().value(0);
     menu->insertActions(first, FileActions());
+    menu->insertAction(first, documents_->TrackChangesAction());
     menu->insertSeparator(first);
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
@@ -200,7 +206,12 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
     }
     QString error;
-    if (format == TranscriptFormat::Odt) {
+    // The user's own document, in its own format: their text laid over it.
+    const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
+                              !writtenHere_ && DocumentSaving::SameFormat(path_, path);
+    if (overDocument) {
+        error = documents_->Save(path_, path, text);
+    } else if (format == TranscriptFormat::Odt) {
         error = SaveTranscriptOdt(path, text);
     } else {
         if (!CanStoreIn(text, layout.encoding)) {
@@ -222,7 +233,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         ShowErrorBox(window_, title_, error);
         return false;
     }
-    writtenHere_ = format == TranscriptFormat::Odt;
+    writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
     path_ = QFileInfo(path).absoluteFilePath();
     format_ = format;
     if (format == TranscriptFormat::PlainText) {
@@ -241,6 +252,9 @@ std::vector<SaveKind> TranscriptCommands::SaveKinds() const {
     }
     if (format_ == TranscriptFormat::PlainText) {
         return {kText, kOdt};
+    }
+    if (format_ == TranscriptFormat::Docx) {
+        return {DocumentSaving::WordKind(), kOdt, kUtf8Text};
     }
     return {kOdt, kUtf8Text};
 }
