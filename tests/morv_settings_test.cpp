@@ -234,7 +234,8 @@ TEST(SaveSettings, RewriteKeepsCommentsAndUnknownEntriesByteForByte) {
               "[kegl]\r\nValue=8\r\n"
               "[Choise]\r\nKavEl=1\r\nKavEn=1\r\nkrug=1\r\nChBany=1\r\nChBProvResp=1\r\n"
               "[Any]\r\nKey=[]\r\n"
-              "[KolAfter]\r\nValue=0\r\n");
+              "[KolAfter]\r\nValue=0\r\n"
+              "[Save]\r\nTrackChanges=0\r\n");
 }
 
 TEST(SaveSettings, FailedWriteNamesTheFile) {
@@ -273,7 +274,7 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
                       key +
                       "[KolAfter]\nValue=0\n"
                       "[Razd]\n" +
-                      key);
+                      key + "[Save]\nTrackChanges=0\n");
     }
 }
 
