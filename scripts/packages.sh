@@ -6,7 +6,8 @@ MORV_BUILD_PACKAGES=(g++ cmake make pkgconf qt6-base-dev libgl-dev fonts-dejavu-
 MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
                     desktop-file-utils appstream
                     xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file
-                    xauth dbus at-spi2-core python3-pyatspi xdotool openbox)
+                    xauth dbus at-spi2-core python3-pyatspi xdotool openbox
+                    libreoffice-writer-nogui pandoc)
 
 morv_install_missing() {
     local missing=() pkg
