@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -71,21 +72,129 @@ QString PrefixOf(const QString& qualifiedName) {
     return qualifiedName.contains(u':') ? qualifiedName.section(u':', 0, 0) + u':' : QString();
 }
 
+// Who and when, for tracked changes, and the numbers they are told apart by.
+struct Tracking {
+    bool on = false;
+    QString author;  // escaped for XML
+    QString date;
+    int nextId = 1;
+    std::vector<QString> odtRegions;
+
+    QString WordInfo(const QString& prefix) {
+        return QStringLiteral(" %1id=\"%2\" %1author=\"%3\" %1date=\"%4Z\"")
+            .arg(prefix, QString::number(nextId++), author, date);
+    }
+    QString OdtChangeInfo() const {
+        return QStringLiteral(
+                   "<office:change-info><dc:creator "
+                   "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">%1</dc:creator><dc:date "
+                   "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">%2</dc:date></"
+                   "office:change-info>")
+            .arg(author, date);
+    }
+    // A new region of the kind ("insertion", "deletion") holding `content`; gives its name.
+    QString OdtRegion(const QString& kind, const QString& content = {}) {
+        const QString id = QStringLiteral("ctmorv%1").arg(nextId++);
+        odtRegions.push_back(QStringLiteral("<text:changed-region xml:id=\"%1\" text:id=\"%1\">"
+                                            "<text:%2>%3%4</text:%2></text:changed-region>")
+                                 .arg(id, kind, OdtChangeInfo(), content));
+        return id;
+    }
+};
+
+// Word keeps a paragraph mark's insertion or deletion in the paragraph's properties, as the
+// first thing of the mark's run properties.
+QString WithParagraphMark(const QString& properties, const QString& prefix, const QString& mark) {
+    const QString rPr = u'<' + prefix + QStringLiteral("rPr>") + mark + QStringLiteral("</") +
+                        prefix + QStringLiteral("rPr>");
+    if (properties.isEmpty()) {
+        return u'<' + prefix + QStringLiteral("pPr>") + rPr + QStringLiteral("</") + prefix +
+               QStringLiteral("pPr>");
+    }
+    QString out = properties;
+    const QRegularExpression markRun(u'<' + QRegularExpression::escape(prefix) +
+                                     QStringLiteral("rPr(\\s[^>]*)?(/?)>"));
+    if (const QRegularExpressionMatch m = markRun.match(out); m.hasMatch()) {
+        if (m.captured(2).isEmpty())
+            out.insert(m.capturedEnd(), mark);
+        else
+            out.replace(m.capturedStart(), m.capturedLength(), rPr);
+        return out;
+    }
+    if (out.endsWith(QStringLiteral("/>"))) {
+        out.chop(2);
+        return out + u'>' + rPr + QStringLiteral("</") + prefix + QStringLiteral("pPr>");
+    }
+    qsizetype at = out.lastIndexOf(QStringLiteral("</"));
+    for (const QString& later :
+         {u'<' + prefix + QStringLiteral("sectPr"), u'<' + prefix + QStringLiteral("pPrChange")}) {
+        const qsizetype found = out.indexOf(later);
+        if (found >= 0 && found < at)
+            at = found;
+    }
+    out.insert(at, rPr);
+    return out;
+}
+
+// A copy of an element's start tag and properties, without what must stay unique; a Word
+// paragraph's with `mark` (w:ins or w:del) on its paragraph mark.
+QString ElementOpenTag(const MappedText& map, int index, const QString& mark = {}) {
+    const MappedElement& element = map.elements[index];
+    if (map.kind == DocumentKind::Docx && LocalName(element.qualifiedName) == u"t")
+        return u'<' + element.qualifiedName + QStringLiteral(" xml:space=\"preserve\">");
+    QString tag = map.xml.mid(element.start, element.startTagEnd - element.start);
+    static const QRegularExpression kUnique(
+        QStringLiteral("\\s+(w14:paraId|w14:textId|xml:id|text:id)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    tag.remove(kUnique);
+    if (element.selfClosing) {
+        tag.chop(2);
+        tag += u'>';
+    }
+    QString properties;
+    if (element.propertiesStart >= 0) {
+        properties =
+            map.xml.mid(element.propertiesStart, element.propertiesEnd - element.propertiesStart);
+        // A section ends at one paragraph only.
+        static const QRegularExpression kSection(
+            QStringLiteral("<(\\w+:)?sectPr[\\s>/].*</(\\w+:)?sectPr>|<(\\w+:)?sectPr[^>]*/>"),
+            QRegularExpression::DotMatchesEverythingOption);
+        properties.remove(kSection);
+    }
+    if (!mark.isEmpty())
+        properties = WithParagraphMark(properties, PrefixOf(element.qualifiedName), mark);
+    return tag + properties;
+}
+
+constexpr int kInsertion = -1;  // in a Fragment's open elements: a tracked insertion (w:ins)
+
 // Writes new text in the place of old, inside the elements open at that place (from the
 // paragraph inward), so that a paragraph break can close them and open their copies.
 class Fragment {
 public:
-    Fragment(const MappedText& map, std::vector<int> open) : map_(map), open_(std::move(open)) {
+    Fragment(const MappedText& map, std::vector<int> open, Tracking* tracking = nullptr)
+        : map_(map), open_(std::move(open)), tracking_(tracking) {
         prefix_ = PrefixOf(map_.elements[open_.front()].qualifiedName);
-        const QString inner = LocalName(map_.elements[open_.back()].qualifiedName);
+        const QString inner = open_.back() == kInsertion
+                                  ? QString()
+                                  : LocalName(map_.elements[open_.back()].qualifiedName);
         if (map_.kind == DocumentKind::Odt)
             mode_ = Mode::Text;
         else
             mode_ = inner == u"t" ? Mode::Text : inner == u"r" ? Mode::Run : Mode::Other;
     }
 
+    // Tracked: called at the first paragraph break, which ends the paragraph open at the
+    // start (its mark is new); the last paragraph opened gets `lastMark` ("ins", "del" or
+    // none), all others an inserted mark.
+    void TrackBreaks(std::function<void()> firstBreak, QString lastMark) {
+        firstBreak_ = std::move(firstBreak);
+        lastMark_ = std::move(lastMark);
+    }
+
     QString Write(QStringView text) {
         QString out;
+        breaks_ = text.count(u'\n');
+        done_ = 0;
         qsizetype start = 0;
         for (qsizetype i = 0; i <= text.size(); ++i) {
             if (i < text.size() && !IsSpecial(text[i]))
@@ -102,16 +211,30 @@ public:
         return out;
     }
 
-    QString OpenTags() const {
+    // `mark`: of the paragraph, when tracked ("ins", "del", or none).
+    QString OpenTags(const QString& mark = {}) const {
         QString out;
-        for (int index : open_)
-            out += OpenTag(index);
+        for (std::size_t i = 0; i < open_.size(); ++i) {
+            if (open_[i] == kInsertion) {
+                out += u'<' + prefix_ + QStringLiteral("ins") + tracking_->WordInfo(prefix_) + u'>';
+            } else if (i == 0 && !mark.isEmpty() && tracking_ && map_.kind == DocumentKind::Docx) {
+                out += ElementOpenTag(
+                    map_, open_[i],
+                    u'<' + prefix_ + mark + tracking_->WordInfo(prefix_) + QStringLiteral("/>"));
+            } else {
+                out += ElementOpenTag(map_, open_[i]);
+            }
+        }
         return out;
     }
     QString CloseTags() const {
         QString out;
-        for (auto it = open_.rbegin(); it != open_.rend(); ++it)
-            out += QStringLiteral("</") + map_.elements[*it].qualifiedName + u'>';
+        for (auto it = open_.rbegin(); it != open_.rend(); ++it) {
+            out += QStringLiteral("</") +
+                   (*it == kInsertion ? prefix_ + QStringLiteral("ins")
+                                      : map_.elements[*it].qualifiedName) +
+                   u'>';
+        }
         return out;
     }
 
@@ -203,41 +326,24 @@ private:
         }
     }
 
-    void WriteBreak(QString& out) const {
+    void WriteBreak(QString& out) {
         out += CloseTags();
-        out += OpenTags();
-    }
-
-    // A copy of the element's start tag and properties, without what must stay unique.
-    QString OpenTag(int index) const {
-        const MappedElement& element = map_.elements[index];
-        if (map_.kind == DocumentKind::Docx && LocalName(element.qualifiedName) == u"t")
-            return u'<' + element.qualifiedName + QStringLiteral(" xml:space=\"preserve\">");
-        QString tag = map_.xml.mid(element.start, element.startTagEnd - element.start);
-        static const QRegularExpression kUnique(QStringLiteral(
-            "\\s+(w14:paraId|w14:textId|xml:id|text:id)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
-        tag.remove(kUnique);
-        if (element.selfClosing) {
-            tag.chop(2);
-            tag += u'>';
-        }
-        if (element.propertiesStart >= 0) {
-            QString properties = map_.xml.mid(element.propertiesStart,
-                                              element.propertiesEnd - element.propertiesStart);
-            // A section ends at one paragraph only.
-            static const QRegularExpression kSection(
-                QStringLiteral("<(\\w+:)?sectPr[\\s>/].*</(\\w+:)?sectPr>|<(\\w+:)?sectPr[^>]*/>"),
-                QRegularExpression::DotMatchesEverythingOption);
-            properties.remove(kSection);
-            tag += properties;
-        }
-        return tag;
+        if (done_++ == 0 && firstBreak_)
+            firstBreak_();
+        out += OpenTags(!tracking_        ? QString()
+                        : done_ < breaks_ ? QStringLiteral("ins")
+                                          : lastMark_);
     }
 
     const MappedText& map_;
     std::vector<int> open_;
+    Tracking* tracking_;
     QString prefix_;
     Mode mode_ = Mode::Other;
+    std::function<void()> firstBreak_;
+    QString lastMark_;
+    qsizetype breaks_ = 0;
+    qsizetype done_ = 0;
 };
 
 // The elements open at an element's place, from its paragraph inward, itself included.
@@ -251,7 +357,15 @@ std::vector<int> OpenAt(const MappedText& map, int element) {
 
 class Patcher {
 public:
-    Patcher(const MappedText& map, const TrackedChanges& tracked) : map_(map), tracked_(tracked) {}
+    Patcher(const MappedText& map, const TrackedChanges& tracked) : map_(map) {
+        tracking_.on = tracked.on;
+        tracking_.author = Escaped(tracked.author);
+        tracking_.date = tracked.time.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+        // Word's revision numbers: past any number the part already uses.
+        static const QRegularExpression kId(QStringLiteral(":id=\"(\\d+)\""));
+        for (auto it = kId.globalMatch(map_.xml); it.hasNext();)
+            tracking_.nextId = std::max(tracking_.nextId, it.next().captured(1).toInt() + 1);
+    }
 
     // Replaces the old text from (paragraph a, offset) to (paragraph e, offset); `text` holds
     // '\n' where a paragraph break goes.
@@ -276,8 +390,34 @@ public:
                 return false;
             }
         }
-        if (!text.isEmpty())
-            Insert(a, aOffset, text);
+        Insertion insertion{text, {}, {}};
+        if (tracking_.on && map_.kind == DocumentKind::Odt) {
+            // The deleted text goes into a region of its own, a mark where it was; the new
+            // text between the marks of another.
+            QString deleted;
+            for (int p = a; p <= e; ++p) {
+                const QString& old = map_.paragraphs[p].text;
+                const qsizetype from = p == a ? aOffset : 0;
+                const qsizetype to = p == e ? eOffset : old.size();
+                Fragment fragment(map_, {map_.paragraphs[p].xmlParagraphs.front()});
+                deleted += QStringLiteral("<text:p>") + fragment.Write(old.mid(from, to - from)) +
+                           QStringLiteral("</text:p>");
+            }
+            if (a != e || aOffset != eOffset) {
+                insertion.before =
+                    QStringLiteral("<text:change text:change-id=\"%1\"/>")
+                        .arg(tracking_.OdtRegion(QStringLiteral("deletion"), deleted));
+            }
+            if (!text.isEmpty()) {
+                const QString id = tracking_.OdtRegion(QStringLiteral("insertion"));
+                insertion.before +=
+                    QStringLiteral("<text:change-start text:change-id=\"%1\"/>").arg(id);
+                insertion.after =
+                    QStringLiteral("<text:change-end text:change-id=\"%1\"/>").arg(id);
+            }
+        }
+        if (!insertion.text.isEmpty() || !insertion.before.isEmpty())
+            Insert(a, aOffset, insertion);
         return true;
     }
 
@@ -303,10 +443,37 @@ public:
             }
             break;
         }
-        Fragment fragment(map_, open);
-        const QString xml =
-            fragment.OpenTags() + fragment.Write(paragraphs.join(u'\n')) + fragment.CloseTags();
         const MappedElement& element = map_.elements[xmlParagraph];
+        QString start;
+        QString end;
+        // Tracked, the new paragraph marks are those before each new paragraph's text: after
+        // a paragraph, its own mark is new and the last new paragraph takes over its old one.
+        QString firstMark;
+        QString lastMark;
+        if (tracking_.on && map_.kind == DocumentKind::Docx) {
+            open.insert(open.begin() + 1, kInsertion);
+            if (after >= 0) {
+                paragraphMarks_[xmlParagraph] = QStringLiteral("ins");
+                firstMark = paragraphs.size() > 1 ? QStringLiteral("ins") : QString();
+            } else {
+                firstMark = lastMark = QStringLiteral("ins");
+            }
+        } else if (tracking_.on) {
+            const QString id = tracking_.OdtRegion(QStringLiteral("insertion"));
+            start = QStringLiteral("<text:change-start text:change-id=\"%1\"/>").arg(id);
+            end = QStringLiteral("<text:change-end text:change-id=\"%1\"/>").arg(id);
+            if (after >= 0 && !element.selfClosing) {
+                edits_.push_back({element.endTagStart, element.endTagStart, start});
+                start.clear();
+            } else if (after < 0 && !element.selfClosing) {
+                edits_.push_back({element.startTagEnd, element.startTagEnd, end});
+                end.clear();
+            }
+        }
+        Fragment fragment(map_, open, &tracking_);
+        fragment.TrackBreaks({}, lastMark);
+        const QString xml = fragment.OpenTags(firstMark) + start +
+                            fragment.Write(paragraphs.join(u'\n')) + end + fragment.CloseTags();
         if (after >= 0)
             edits_.push_back({element.end, element.end, xml});
         else
@@ -316,6 +483,8 @@ public:
     // Removes whole paragraphs [first, end) that hold nothing but text, when a paragraph
     // stands beside them in the same place (a table cell keeps one at least).
     bool RemoveParagraphs(int first, int end) {
+        if (tracking_.on)
+            return false;  // deleted paragraphs stay, marked
         for (int p = first; p < end; ++p) {
             if (!map_.paragraphs[p].onlyText)
                 return false;
@@ -352,7 +521,7 @@ public:
             }
         }
         std::set<int> removedRuns;
-        if (map_.kind == DocumentKind::Docx) {
+        if (map_.kind == DocumentKind::Docx && !tracking_.on) {
             for (const auto& [index, change] : changes_) {
                 const int run = map_.pieces[index].parent;
                 if (run >= 0 && !removedRuns.count(run) && RunEmptied(run)) {
@@ -365,6 +534,25 @@ public:
             if (!removedRuns.count(map_.pieces[index].parent))
                 EditPiece(index, change);
         }
+        for (const auto& [xmlParagraph, mark] : paragraphMarks_) {
+            const MappedElement& element = map_.elements[xmlParagraph];
+            if (element.selfClosing)
+                return false;
+            const QString prefix = PrefixOf(element.qualifiedName);
+            const QString markXml =
+                u'<' + prefix + mark + tracking_.WordInfo(prefix) + QStringLiteral("/>");
+            if (element.propertiesStart >= 0) {
+                const QString properties = map_.xml.mid(
+                    element.propertiesStart, element.propertiesEnd - element.propertiesStart);
+                edits_.push_back({element.propertiesStart, element.propertiesEnd,
+                                  WithParagraphMark(properties, prefix, markXml)});
+            } else {
+                edits_.push_back({element.startTagEnd, element.startTagEnd,
+                                  WithParagraphMark({}, prefix, markXml)});
+            }
+        }
+        if (!tracking_.odtRegions.empty() && !AddOdtRegions())
+            return false;
         std::stable_sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
             return a.start < b.start || (a.start == b.start && a.end < b.end);
         });
@@ -384,10 +572,17 @@ public:
     }
 
 private:
+    // Text typed in one place, and the marks of a tracked change around it.
+    struct Insertion {
+        QString text;
+        QString before;
+        QString after;
+    };
+
     // What becomes of a piece's characters, in its old offsets.
     struct PieceChange {
         std::vector<bool> removed;
-        std::map<qsizetype, QString> inserted;  // before the character at that offset
+        std::map<qsizetype, Insertion> inserted;  // before the character at that offset
     };
 
     PieceChange& Change(int index) {
@@ -405,7 +600,7 @@ private:
         QString text;
         for (qsizetype i = 0; i <= old.size(); ++i) {
             if (auto it = change.inserted.find(i); it != change.inserted.end())
-                text += it->second;
+                text += it->second.text;
             if (i < old.size() && !change.removed[static_cast<std::size_t>(i)])
                 text += old[i];
         }
@@ -414,7 +609,8 @@ private:
 
     bool Removed(int index) const {
         auto it = changes_.find(index);
-        return it != changes_.end() && NewText(index, it->second).isEmpty();
+        return it != changes_.end() && NewText(index, it->second).isEmpty() &&
+               it->second.inserted.empty();
     }
 
     bool RunEmptied(int run) const {
@@ -438,6 +634,10 @@ private:
     }
 
     bool Join(int first, int second) {
+        if (tracking_.on && map_.kind == DocumentKind::Docx) {
+            paragraphMarks_[first] = QStringLiteral("del");  // the paragraphs stay apart
+            return true;
+        }
         if (!Adjacent(first, second))
             return false;
         const MappedElement& x = map_.elements[first];
@@ -453,7 +653,49 @@ private:
         return true;
     }
 
-    void Insert(int p, qsizetype offset, const QString& text) {
+    // The elements open where new text goes, with a tracked insertion around the run.
+    std::vector<int> OpenForInsertion(int element) const {
+        std::vector<int> open = OpenAt(map_, element);
+        if (tracking_.on && map_.kind == DocumentKind::Docx) {
+            const bool inRun = LocalName(map_.elements[open.back()].qualifiedName) == u"r";
+            open.insert(open.end() - (inRun ? 1 : 0), kInsertion);
+        }
+        return open;
+    }
+
+    // A fragment whose paragraph breaks mark the paragraph marks they make as new.
+    Fragment TrackedFragment(std::vector<int> open) {
+        Fragment fragment(map_, open, &tracking_);
+        if (tracking_.on && map_.kind == DocumentKind::Docx) {
+            const int xmlParagraph = open.front();
+            QString last;
+            if (auto it = paragraphMarks_.find(xmlParagraph); it != paragraphMarks_.end())
+                last = it->second;
+            fragment.TrackBreaks(
+                [this, xmlParagraph] { paragraphMarks_[xmlParagraph] = QStringLiteral("ins"); },
+                last);
+        }
+        return fragment;
+    }
+
+    // New text in a Word run, out of the run's text: closes the run, writes the insertion in
+    // a copy of it, and opens the run again.
+    QString WordInsertion(int run, const QString& text, bool inText) {
+        const QString prefix = PrefixOf(map_.elements[run].qualifiedName);
+        const QString textEnd =
+            inText ? QStringLiteral("</") + prefix + QStringLiteral("t>") : QString();
+        const QString textStart =
+            inText ? u'<' + prefix + QStringLiteral("t xml:space=\"preserve\">") : QString();
+        Fragment fragment = TrackedFragment(OpenForInsertion(run));
+        const QString runEnd = QStringLiteral("</") + prefix + QStringLiteral("r>");
+        const QString insStart =
+            u'<' + prefix + QStringLiteral("ins") + tracking_.WordInfo(prefix) + u'>';
+        return textEnd + runEnd + insStart + ElementOpenTag(map_, run) + fragment.Write(text) +
+               runEnd + QStringLiteral("</") + prefix + QStringLiteral("ins>") +
+               ElementOpenTag(map_, run) + textStart;
+    }
+
+    void Insert(int p, qsizetype offset, const Insertion& insertion) {
         const MappedParagraph& paragraph = map_.paragraphs[p];
         int before = -1;  // the piece holding the character before, and after, the place
         int after = -1;
@@ -467,35 +709,63 @@ private:
         }
         for (int index : {before, after}) {
             if (index >= 0 && map_.pieces[index].kind == PieceKind::Text) {
-                Change(index).inserted[offset - map_.pieces[index].paneStart] += text;
+                Insertion& at = Change(index).inserted[offset - map_.pieces[index].paneStart];
+                at.text += insertion.text;
+                at.before += insertion.before;
+                at.after = insertion.after + at.after;
                 return;
             }
         }
         if (before >= 0 || after >= 0) {
             const TextPiece& piece = map_.pieces[before >= 0 ? before : after];
-            Fragment fragment(map_, OpenAt(map_, piece.parent));
             const qsizetype at = before >= 0 ? piece.end : piece.start;
-            edits_.push_back({at, at, fragment.Write(text)});
+            const bool inRun = LocalName(map_.elements[piece.parent].qualifiedName) == u"r";
+            if (tracking_.on && map_.kind == DocumentKind::Docx && inRun) {
+                edits_.push_back({at, at, WordInsertion(piece.parent, insertion.text, false)});
+                return;
+            }
+            Fragment fragment = TrackedFragment(OpenForInsertion(piece.parent));
+            QString xml = insertion.before + fragment.Write(insertion.text) + insertion.after;
+            if (tracking_.on && map_.kind == DocumentKind::Docx) {
+                const QString prefix = PrefixOf(map_.elements[piece.parent].qualifiedName);
+                xml = u'<' + prefix + QStringLiteral("ins") + tracking_.WordInfo(prefix) + u'>' +
+                      xml + QStringLiteral("</") + prefix + QStringLiteral("ins>");
+            }
+            edits_.push_back({at, at, xml});
             return;
         }
         const int xmlParagraph = paragraph.xmlParagraphs.back();
         const MappedElement& element = map_.elements[xmlParagraph];
-        Fragment fragment(map_, {xmlParagraph});
+        std::vector<int> open{xmlParagraph};
+        if (tracking_.on && map_.kind == DocumentKind::Docx)
+            open.push_back(kInsertion);
+        Fragment fragment = TrackedFragment(open);
+        QString xml = insertion.before + fragment.Write(insertion.text) + insertion.after;
+        if (open.size() > 1) {  // inside a w:ins of its own
+            const QString prefix = PrefixOf(element.qualifiedName);
+            xml = u'<' + prefix + QStringLiteral("ins") + tracking_.WordInfo(prefix) + u'>' + xml +
+                  QStringLiteral("</") + prefix + QStringLiteral("ins>");
+        }
         if (element.selfClosing) {
             edits_.push_back({element.start, element.end,
-                              fragment.OpenTags() + fragment.Write(text) + fragment.CloseTags()});
+                              Fragment(map_, {xmlParagraph}).OpenTags() + xml +
+                                  QStringLiteral("</") + element.qualifiedName + u'>'});
         } else {
-            edits_.push_back({element.endTagStart, element.endTagStart, fragment.Write(text)});
+            edits_.push_back({element.endTagStart, element.endTagStart, xml});
         }
     }
 
     void EditPiece(int index, const PieceChange& change) {
         const TextPiece& piece = map_.pieces[index];
         const QString text = NewText(index, change);
+        const bool word = map_.kind == DocumentKind::Docx;
         if (piece.kind == PieceKind::Element) {
             if (text == piece.text)
                 return;
-            if (text.isEmpty()) {
+            if (text.isEmpty() && tracking_.on && word) {
+                edits_.push_back(
+                    {piece.start, piece.end, WordDeletion(piece.parent, {}, index, false)});
+            } else if (text.isEmpty()) {
                 edits_.push_back({piece.start, piece.end, {}});
             } else {  // what is left of a text:s
                 Fragment fragment(map_, OpenAt(map_, piece.parent));
@@ -503,26 +773,108 @@ private:
             }
             return;
         }
-        if (map_.kind == DocumentKind::Odt) {
-            Fragment fragment(map_, OpenAt(map_, piece.parent));
-            edits_.push_back({piece.start, piece.end, fragment.Write(text)});
+        const MappedElement* element = word ? &map_.elements[piece.element] : nullptr;
+        if (word && !tracking_.on && text.isEmpty()) {
+            edits_.push_back({element->start, element->end, {}});
             return;
         }
-        const MappedElement& element = map_.elements[piece.element];
-        if (text.isEmpty()) {
-            edits_.push_back({element.start, element.end, {}});
+        // The new content, piece by piece: kept and typed text, and tracked changes' marks.
+        Fragment fragment = TrackedFragment(OpenAt(map_, word ? piece.element : piece.parent));
+        QString xml;
+        QString pending;  // text not yet written
+        auto flush = [&] {
+            xml += fragment.Write(pending);
+            pending.clear();
+        };
+        const QString& old = piece.text;
+        for (qsizetype i = 0; i <= old.size(); ++i) {
+            if (auto it = change.inserted.find(i); it != change.inserted.end()) {
+                const Insertion& insertion = it->second;
+                if (tracking_.on && word) {
+                    flush();
+                    if (!insertion.text.isEmpty())
+                        xml += WordInsertion(piece.parent, insertion.text, true);
+                } else if (insertion.before.isEmpty() && insertion.after.isEmpty()) {
+                    pending += insertion.text;
+                } else {
+                    flush();
+                    xml += insertion.before + fragment.Write(insertion.text) + insertion.after;
+                }
+            }
+            if (i == old.size())
+                break;
+            if (!change.removed[static_cast<std::size_t>(i)]) {
+                pending += old[i];
+                continue;
+            }
+            if (!(tracking_.on && word))
+                continue;
+            qsizetype end = i;
+            while (end < old.size() && change.removed[static_cast<std::size_t>(end)] &&
+                   (end == i || !change.inserted.count(end))) {
+                ++end;
+            }
+            flush();
+            xml += WordDeletion(piece.parent, old.mid(i, end - i), -1, true);
+            i = end - 1;
+        }
+        flush();
+        if (!word) {
+            edits_.push_back({piece.start, piece.end, xml});
             return;
         }
-        Fragment fragment(map_, OpenAt(map_, piece.element));
-        QString xml = u'<' + element.qualifiedName + QStringLiteral(" xml:space=\"preserve\">") +
-                      fragment.Write(text);
-        if (element.selfClosing)
-            xml += QStringLiteral("</") + element.qualifiedName + u'>';
-        edits_.push_back({element.start, element.endTagStart, xml});
+        xml = u'<' + element->qualifiedName + QStringLiteral(" xml:space=\"preserve\">") + xml;
+        if (element->selfClosing)
+            xml += QStringLiteral("</") + element->qualifiedName + u'>';
+        edits_.push_back({element->start, element->endTagStart, xml});
+    }
+
+    // Deleted text (or the element piece `elementPiece`) of a Word run, as a tracked deletion
+    // out of the run's text: the run closed, a copy of it in a w:del, the run opened again.
+    QString WordDeletion(int run, const QString& text, int elementPiece, bool inText) {
+        const QString prefix = PrefixOf(map_.elements[run].qualifiedName);
+        const QString runEnd = QStringLiteral("</") + prefix + QStringLiteral("r>");
+        QString deleted;
+        if (elementPiece >= 0) {
+            const TextPiece& piece = map_.pieces[elementPiece];
+            deleted = map_.xml.mid(piece.start, piece.end - piece.start);
+        } else {
+            deleted = u'<' + prefix + QStringLiteral("delText xml:space=\"preserve\">") +
+                      Escaped(text) + QStringLiteral("</") + prefix + QStringLiteral("delText>");
+        }
+        const QString textEnd =
+            inText ? QStringLiteral("</") + prefix + QStringLiteral("t>") : QString();
+        const QString textStart =
+            inText ? u'<' + prefix + QStringLiteral("t xml:space=\"preserve\">") : QString();
+        return textEnd + runEnd + u'<' + prefix + QStringLiteral("del") +
+               tracking_.WordInfo(prefix) + u'>' + ElementOpenTag(map_, run) + deleted + runEnd +
+               QStringLiteral("</") + prefix + QStringLiteral("del>") + ElementOpenTag(map_, run) +
+               textStart;
+    }
+
+    // OpenDocument keeps its tracked changes' regions at the start of the text.
+    bool AddOdtRegions() {
+        QString regions;
+        for (const QString& region : tracking_.odtRegions)
+            regions += region;
+        const qsizetype existing = map_.xml.indexOf(QStringLiteral("</text:tracked-changes>"));
+        if (existing >= 0) {
+            edits_.push_back({existing, existing, regions});
+            return true;
+        }
+        static const QRegularExpression kText(QStringLiteral("<office:text(\\s[^>]*)?>"));
+        const QRegularExpressionMatch m = kText.match(map_.xml);
+        if (!m.hasMatch())
+            return false;
+        edits_.push_back({m.capturedEnd(), m.capturedEnd(),
+                          QStringLiteral("<text:tracked-changes text:track-changes=\"true\">") +
+                              regions + QStringLiteral("</text:tracked-changes>")});
+        return true;
     }
 
     const MappedText& map_;
-    const TrackedChanges& tracked_;
+    Tracking tracking_;
+    std::map<int, QString> paragraphMarks_;  // Word paragraphs whose mark is new ("ins") or gone
     std::map<int, PieceChange> changes_;
     std::set<int> changedParagraphs_;
     std::vector<Edit> edits_;
@@ -546,7 +898,7 @@ QString JoinRange(const QStringList& paragraphs, int from, int to) {
 // by word, paragraph breaks included. With no new paragraph at all, a break next to the
 // stretch goes with it.
 bool PatchStretch(Patcher& patcher, const QStringList& old, const QStringList& now, int o0, int o1,
-                  int n0, int n1) {
+                  int n0, int n1, bool tracked) {
     if (o1 == o0) {
         patcher.InsertParagraphs(o0 - 1, now.mid(n0, n1 - n0));
         return true;
@@ -565,7 +917,17 @@ bool PatchStretch(Patcher& patcher, const QStringList& old, const QStringList& n
             b = old[o0 - 1];
         }
     }
-    for (const TextChange& change : ChangedWords(a, b)) {
+    std::vector<TextChange> changes = ChangedWords(a, b);
+    // Tracked, a paragraph mark is marked new where a break splits a paragraph: one change
+    // per stretch then, so that no paragraph is split by two.
+    const bool breaks = std::any_of(changes.begin(), changes.end(), [&](const TextChange& c) {
+        return a.mid(c.oldStart, c.oldEnd - c.oldStart).contains(u'\n') ||
+               b.mid(c.newStart, c.newEnd - c.newStart).contains(u'\n');
+    });
+    if (tracked && breaks && changes.size() > 1)
+        changes = {{changes.front().oldStart, changes.back().oldEnd, changes.front().newStart,
+                    changes.back().newEnd}};
+    for (const TextChange& change : changes) {
         const auto [pa, oa] = PlaceOf(old, first, change.oldStart);
         const auto [pe, oe] = PlaceOf(old, first, change.oldEnd);
         if (!patcher.Replace(pa, oa, pe, oe,
@@ -603,7 +965,7 @@ TextPatch PatchDocumentText(DocumentKind kind, const QByteArray& partXml, const 
     bool ok = true;
     auto stretch = [&](int oEnd, int nEnd) {
         if (ok && (o < oEnd || n < nEnd))
-            ok = PatchStretch(patcher, old, now, o, oEnd, n, nEnd);
+            ok = PatchStretch(patcher, old, now, o, oEnd, n, nEnd, tracked.on);
     };
     for (const auto& [i, j] : matches) {
         stretch(i, j);
