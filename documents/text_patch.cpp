@@ -918,15 +918,28 @@ bool PatchStretch(Patcher& patcher, const QStringList& old, const QStringList& n
         }
     }
     std::vector<TextChange> changes = ChangedWords(a, b);
-    // Tracked, a paragraph mark is marked new where a break splits a paragraph: one change
-    // per stretch then, so that no paragraph is split by two.
-    const bool breaks = std::any_of(changes.begin(), changes.end(), [&](const TextChange& c) {
-        return a.mid(c.oldStart, c.oldEnd - c.oldStart).contains(u'\n') ||
-               b.mid(c.newStart, c.newEnd - c.newStart).contains(u'\n');
-    });
-    if (tracked && breaks && changes.size() > 1)
-        changes = {{changes.front().oldStart, changes.back().oldEnd, changes.front().newStart,
-                    changes.back().newEnd}};
+    if (tracked) {
+        // Tracked, a break that splits a paragraph marks the mark it makes as new: no
+        // paragraph may be split by one change and changed by another, so such changes
+        // sharing a paragraph become one.
+        auto paragraphOf = [&](qsizetype offset) { return a.left(offset).count(u'\n'); };
+        auto hasBreak = [&](const TextChange& c) {
+            return a.mid(c.oldStart, c.oldEnd - c.oldStart).contains(u'\n') ||
+                   b.mid(c.newStart, c.newEnd - c.newStart).contains(u'\n');
+        };
+        std::vector<TextChange> merged;
+        for (const TextChange& change : changes) {
+            if (!merged.empty() &&
+                paragraphOf(merged.back().oldEnd) == paragraphOf(change.oldStart) &&
+                (hasBreak(merged.back()) || hasBreak(change))) {
+                merged.back().oldEnd = change.oldEnd;
+                merged.back().newEnd = change.newEnd;
+            } else {
+                merged.push_back(change);
+            }
+        }
+        changes = std::move(merged);
+    }
     for (const TextChange& change : changes) {
         const auto [pa, oa] = PlaceOf(old, first, change.oldStart);
         const auto [pe, oe] = PlaceOf(old, first, change.oldEnd);

@@ -7,7 +7,9 @@ LibreOffice (one headless start for all of them) turns each sample into plain te
 marked exact must give back the expected text line for line, any other must hold the expected
 words in order (a footnote's number, a list's bullet or tracked text may come in between).
 pandoc must read each one and give the expected words in order (exactly the same words for an
-exact sample). Exits 77 (skipped) when soffice or pandoc is missing.
+exact sample). With tracked changes, LibreOffice's plain text runs old and new text together,
+so it only has to read the document; pandoc accepts them in a Word document (giving the edited
+text) and rejects them (giving the original). Exits 77 (skipped) when soffice or pandoc is missing.
 """
 import os
 import re
@@ -55,19 +57,31 @@ def main():
                 office = f.read().rstrip("\n")
             lines = [line.strip() for line in office.split("\n")]
             wanted = [line.strip() for line in expected.split("\n")]
-            if exact and lines != wanted:
+            rejected = None
+            if os.path.exists(path + ".rejected"):
+                with open(path + ".rejected", encoding="utf-8") as f:
+                    rejected = f.read()
+                if not office.strip():
+                    failures.append(f"{sample}: LibreOffice reads nothing")
+            elif exact and lines != wanted:
                 failures.append(f"{sample}: LibreOffice reads\n{office}\nexpected\n{expected}")
             elif not exact and not is_subsequence(words(expected), words(office)):
                 failures.append(f"{sample}: LibreOffice misses lines of\n{expected}\nin\n{office}")
             fmt = "docx" if sample.endswith(".docx") else "odt"
-            read = subprocess.run(["pandoc", "-f", fmt, "-t", "plain", "--wrap=none", path],
-                                  capture_output=True, text=True)
-            if read.returncode != 0:
-                failures.append(f"{sample}: pandoc fails: {read.stderr}")
-                continue
-            got, want = words(read.stdout), words(expected)
-            if (got != want) if exact else not is_subsequence(want, got):
-                failures.append(f"{sample}: pandoc reads\n{read.stdout}\nexpected\n{expected}")
+            readings = [([], expected)]
+            if rejected is not None and fmt == "docx":
+                readings = [(["--track-changes=accept"], expected),
+                            (["--track-changes=reject"], rejected)]
+            for options, text in readings:
+                read = subprocess.run(["pandoc", "-f", fmt, "-t", "plain", "--wrap=none"] +
+                                      options + [path], capture_output=True, text=True)
+                if read.returncode != 0:
+                    failures.append(f"{sample}: pandoc fails: {read.stderr}")
+                    continue
+                got, want = words(read.stdout), words(text)
+                if (got != want) if exact else not is_subsequence(want, got):
+                    failures.append(f"{sample} {options}: pandoc reads\n{read.stdout}\n"
+                                    f"expected\n{text}")
         print(f"{len(samples)} documents read back")
     for failure in failures:
         print(failure)

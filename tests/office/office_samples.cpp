@@ -5,6 +5,7 @@
 // LF). A fixture named plain.* holds nothing a reader adds or recomputes text for (notes,
 // numbering, fields), so its whole text must come back exactly (a file `<name>.exact` says
 // so); of the others, the expected text is the paragraphs the edits made.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -55,31 +56,45 @@ int main(int argc, char** argv) {
         const morv::TranscriptReading reading = morv::ReadTranscriptBytes(name, bytes);
         if (!reading.ok())
             return 1;
-        const QString edited = Edited(reading.transcript->text);
-        const morv::PatchedDocument patched = morv::PatchDocumentBytes(bytes, edited);
-        if (!patched.failure.isEmpty() || !patched.changed) {
-            std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(patched.failure));
-            return 1;
-        }
-        const QString sample = QStringLiteral("edited-") + name;
+        const QString original = reading.transcript->text;
+        const QString edited = Edited(original);
         const bool exact = name.startsWith(QStringLiteral("plain."));
         auto lines = [](QString text) {
             return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
                 .replace(QChar(0x2028), u'\n')
                 .split(u'\n');
         };
-        QStringList expected = lines(edited);
-        if (!exact) {
-            const QStringList old = lines(reading.transcript->text);
-            expected.removeIf([&](const QString& line) { return old.contains(line); });
+        // The lines of `text` the reader must give: all of them, or those the edits touched.
+        auto wanted = [&](const QString& text, const QString& other) {
+            QStringList kept = lines(text);
+            if (!exact) {
+                const QStringList others = lines(other);
+                kept.removeIf([&](const QString& line) { return others.contains(line); });
+            }
+            return kept.join(u'\n').toUtf8();
+        };
+        for (const bool tracked : {false, true}) {
+            morv::TrackedChanges changes;
+            changes.on = tracked;
+            changes.author = QStringLiteral("Корректор");
+            changes.time = QDateTime::currentDateTimeUtc();
+            const morv::PatchedDocument patched = morv::PatchDocumentBytes(bytes, edited, changes);
+            if (!patched.failure.isEmpty() || !patched.changed) {
+                std::fprintf(stderr, "%s: %s\n", qPrintable(name), qPrintable(patched.failure));
+                return 1;
+            }
+            const QString sample =
+                (tracked ? QStringLiteral("tracked-") : QStringLiteral("edited-")) + name;
+            if (!Write(out.filePath(sample), patched.bytes) ||
+                !Write(out.filePath(sample + QStringLiteral(".expected")),
+                       wanted(edited, original)) ||
+                (tracked && !Write(out.filePath(sample + QStringLiteral(".rejected")),
+                                   wanted(original, edited))) ||
+                (exact && !Write(out.filePath(sample + QStringLiteral(".exact")), {}))) {
+                return 1;
+            }
+            ++written;
         }
-        if (!Write(out.filePath(sample), patched.bytes) ||
-            !Write(out.filePath(sample + QStringLiteral(".expected")),
-                   expected.join(u'\n').toUtf8()) ||
-            (exact && !Write(out.filePath(sample + QStringLiteral(".exact")), {}))) {
-            return 1;
-        }
-        ++written;
     }
     std::printf("%d documents written\n", written);
     return written > 0 ? 0 : 1;
