@@ -28,8 +28,9 @@ public:
     // string on success, otherwise a message for the user.
     QString Save(const QString& source, const QString& target, const QString& paneText) const;
 
-    // Whether the document at `source` can be saved as `target` this way: the same format, a
-    // package as a package and a flat file as a flat file (told by the suffix).
+    // Whether the document at `source` can be saved as `target` this way: in place, or a
+    // package (.docx, .odt) under a name that is not a flat file's (.fodt), and a flat file
+    // under one that is not a package's.
     static bool SameFormat(const QString& source, const QString& target);
 
     // The save kind a document offers first: "Документ Word (*.docx)" for Word.
