@@ -211,6 +211,11 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
                               !writtenHere_ && DocumentSaving::SameFormat(path_, path);
     if (overDocument) {
         error = documents_->Save(path_, path, text);
+    } else if (format == TranscriptFormat::Docx) {
+        error = QStringLiteral(
+                    "Не удалось сохранить файл «%1»: документ Word получается только "
+                    "из документа Word.")
+                    .arg(name);
     } else if (format == TranscriptFormat::Odt) {
         error = SaveTranscriptOdt(path, text);
     } else {

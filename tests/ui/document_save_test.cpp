@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "documents/transcript_file.h"
+#include "tests/ui/box_answerer.h"
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
@@ -129,6 +130,25 @@ private slots:
         }
         QCOMPARE(LibraryText(chooser->toSave), w->Memo1->PaneText());
         QVERIFY(!QFile::exists(chooser->toSave + u".odt"_s));
+    }
+
+    // A Word document is one by its contents: without a suffix it is still copied as Word.
+    void SaveAsDocxOfADocumentWithoutSuffix() {
+        FileFolder folder;
+        const QString path = folder.Path(u"interview"_s);
+        QVERIFY(QFile::copy(folder.CopyOf(u"interview.docx"_s), path));
+        ShownWindow w;
+        auto* chooser = UseScriptedChooser(*w.form);
+        chooser->toSave = folder.Path(u"copy.docx"_s);
+        QVERIFY(w->Transcripts()->Open(path));
+        TypeAtEnd(w, u"!"_s);
+        morv::testing::BoxAnswerer answerer;
+        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(answerer.Seen().size(), size_t(0));
+        const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
+        QVERIFY(copy.ok());
+        QCOMPARE(copy.transcript->format, morv::TranscriptFormat::Docx);
+        QCOMPARE(copy.transcript->text, w->Memo1->PaneText());
     }
 
     void TrackChangesIsAMenuChoiceKeptInTheSettings() {
