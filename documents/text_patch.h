@@ -10,10 +10,15 @@
 // one before it. What the pane does not show (tracked deletions, field codes, notes and
 // comment anchors, bookmarks, drawings) stays where it was.
 //
-// With tracked changes on, nothing is removed: each changed stretch becomes a deletion of the
-// old text and an insertion of the new one (Word's w:del and w:ins, OpenDocument's
-// text:changed-region), signed with the author and time, so that accepting them all gives the
-// pane's text and rejecting them all gives the old one.
+// With tracked changes on, each changed stretch becomes a deletion of the old text and an
+// insertion of the new one (Word's w:del and w:ins, with new or deleted paragraph marks;
+// OpenDocument's text:changed-region, the deleted text kept in the region), signed with the
+// author and time, so that accepting them all gives the pane's text and rejecting them all
+// gives the old one.
+//
+// An edit the document's structure cannot take (joining paragraphs of two table cells,
+// removing Word's last paragraph after a table) is refused: `failure` says so, and nothing is
+// guessed.
 #pragma once
 
 #include <QByteArray>
