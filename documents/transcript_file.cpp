@@ -382,6 +382,10 @@ QString SaveTranscriptText(const QString& path, const QString& paneText, const T
     return WriteAtomically(path, *bytes);
 }
 
+QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes) {
+    return WriteAtomically(path, bytes);
+}
+
 QString SaveTranscriptOdt(const QString& path, const QString& paneText) {
     const QByteArray bytes = OdtPackage(paneText);
     if (bytes.isEmpty())

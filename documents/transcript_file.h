@@ -116,6 +116,9 @@ bool CanStoreIn(const QString& paneText, TextEncoding encoding);
 // character cannot be stored in the encoding: see CanStoreIn).
 QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout);
 
+// Writes `bytes` in place of the file at `path`, the same safe way as the saves above.
+QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes);
+
 // Writes `paneText` as an OpenDocument text, one paragraph per line of the pane (U+2028 a line
 // break within its paragraph, tabs and runs of spaces kept).
 QString SaveTranscriptOdt(const QString& path, const QString& paneText);

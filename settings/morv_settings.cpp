@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // Load and save both go in this order.
-constexpr std::array<Entry, 14> kEntries = {{
+constexpr std::array<Entry, 15> kEntries = {{
     {u"Form", u"Height", &MorvSettings::Height},
     {u"Form", u"Width", &MorvSettings::Width},
     {u"Form", u"Top", &MorvSettings::Top},
@@ -34,6 +34,7 @@ constexpr std::array<Entry, 14> kEntries = {{
     {u"Choise", u"ChBProvResp", &MorvSettings::ProvResp},
     {u"KolAfter", u"Value", &MorvSettings::ParagraphSkip},
     {u"Razd", u"Key", &MorvSettings::Separator},
+    {u"Save", u"TrackChanges", &MorvSettings::TrackChanges},
 }};
 
 // A line break would end the value's line in the file: the text fields hold one line, so what

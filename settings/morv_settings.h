@@ -31,6 +31,8 @@ struct MorvSettings {
     std::int32_t ParagraphSkip = 0;
     // [Razd] Key: the speaker separator.
     std::u16string Separator = u"\u2013";
+    // [Save] TrackChanges: edits saved into a .docx or .odt as tracked changes.
+    bool TrackChanges = false;
 
     friend bool operator==(const MorvSettings&, const MorvSettings&) = default;
 };
@@ -41,8 +43,8 @@ struct MorvSettings {
 MorvSettings LoadSettings(const std::filesystem::path& iniFile);
 
 // Writes every entry, each at once, in the order Form (Height, Width, Top, Left), Symb, kegl,
-// Choise (KavEl, KavEn, krug, ChBany), Any, Choise ChBProvResp, KolAfter, Razd; check boxes as
-// 1 or 0. A text holding a line break (CR or LF), which a line of the file cannot carry, is
+// Choise (KavEl, KavEn, krug, ChBany), Any, Choise ChBProvResp, KolAfter, Razd, Save; check boxes
+// as 1 or 0. A text holding a line break (CR or LF), which a line of the file cannot carry, is
 // stored cut before it. The first write that fails throws IniWriteError, and the later entries
 // are not written.
 void SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings);

@@ -64,6 +64,8 @@ TEST(LoadSettings, AppliesEachEntrysReadingRule) {
         {"[Any]\nKey=\"<>\"\n", [](MorvSettings& s) { s.AnyKey = u"<>"; }},
         {"[Razd]\nKey=:\n", [](MorvSettings& s) { s.Separator = u":"; }},
         {"[Razd]\nKey=\xE2\x80\x94\n", [](MorvSettings& s) { s.Separator = u"—"; }},
+        {"[Save]\nTrackChanges=1\n", [](MorvSettings& s) { s.TrackChanges = true; }},
+        {"[Save]\nTrackChanges=2\n", [](MorvSettings&) {}},
     };
     TemporaryDirectory dir;
     for (const Case& c : cases) {
@@ -147,7 +149,8 @@ TEST(SaveSettings, FirstSaveWritesEverySectionInOrder) {
               "[Choise]\nKavEl=1\nKavEn=1\nkrug=1\nChBany=1\nChBProvResp=1\n"
               "[Any]\nKey=[]\n"
               "[KolAfter]\nValue=0\n"
-              "[Razd]\nKey=\xE2\x80\x93\n");
+              "[Razd]\nKey=\xE2\x80\x93\n"
+              "[Save]\nTrackChanges=0\n");
 }
 
 TEST(SaveSettings, WritesCheckBoxesAsOneOrZero) {
@@ -177,6 +180,7 @@ TEST(SaveSettings, EveryEntryComesBack) {
     a.ProvResp = false;
     a.ParagraphSkip = 3;
     a.Separator = u" – ";
+    a.TrackChanges = true;
     MorvSettings b;
     b.KavEn = false;
     b.Any = false;
@@ -230,7 +234,8 @@ TEST(SaveSettings, RewriteKeepsCommentsAndUnknownEntriesByteForByte) {
               "[kegl]\r\nValue=8\r\n"
               "[Choise]\r\nKavEl=1\r\nKavEn=1\r\nkrug=1\r\nChBany=1\r\nChBProvResp=1\r\n"
               "[Any]\r\nKey=[]\r\n"
-              "[KolAfter]\r\nValue=0\r\n");
+              "[KolAfter]\r\nValue=0\r\n"
+              "[Save]\r\nTrackChanges=0\r\n");
 }
 
 TEST(SaveSettings, FailedWriteNamesTheFile) {
@@ -269,7 +274,7 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
                       key +
                       "[KolAfter]\nValue=0\n"
                       "[Razd]\n" +
-                      key);
+                      key + "[Save]\nTrackChanges=0\n");
     }
 }
 

@@ -46,6 +46,7 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
                                        const QString path = path_;  // a save may reset path_
                                        Open(path, encoding);
                                    })),
+      documents_(new DocumentSaving(window)),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -205,7 +206,7 @@ bool TranscriptCommands::Save() {
         ShowNotice(window_, title_, saveAsOnlyReason_);
         return !Ending() && SaveAs();
     }
-    if (path_.isEmpty() || (format_ != TranscriptFormat::PlainText && !writtenHere_)) {
+    if (path_.isEmpty()) {
         return SaveAs();
     }
     return WriteTo(path_, format_);
@@ -217,8 +218,12 @@ bool TranscriptCommands::SaveAs() {
     if (path.isEmpty() || Ending()) {
         return false;
     }
-    const bool odt = QFileInfo(path).suffix().compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
-    return WriteTo(path, odt ? TranscriptFormat::Odt : TranscriptFormat::PlainText);
+    const QString suffix = QFileInfo(path).suffix();
+    const bool odt = suffix.compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
+    const bool docx = suffix.compare(DocumentSaving::WordKind().suffix, Qt::CaseInsensitive) == 0;
+    return WriteTo(path, docx  ? TranscriptFormat::Docx
+                         : odt ? TranscriptFormat::Odt
+                               : TranscriptFormat::PlainText);
 }
 
 void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
@@ -228,6 +233,7 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     const bool text = !path_.isEmpty() && format_ == TranscriptFormat::PlainText;
     menu->insertMenu(first, encoding_->NewMenu(
                                 menu.get(), text ? std::optional(layout_.encoding) : std::nullopt));
+    menu->insertAction(first, documents_->TrackChangesAction());
     menu->insertSeparator(first);
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
@@ -269,7 +275,17 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
     }
     QString error;
-    if (format == TranscriptFormat::Odt) {
+    // The user's own document, in its own format: their text laid over it.
+    const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
+                              !writtenHere_ && DocumentSaving::SameFormat(path_, path);
+    if (overDocument) {
+        error = documents_->Save(path_, path, text);
+    } else if (format == TranscriptFormat::Docx) {
+        error = QStringLiteral(
+                    "Не удалось сохранить файл «%1»: документ Word получается только "
+                    "из документа Word.")
+                    .arg(name);
+    } else if (format == TranscriptFormat::Odt) {
         if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
             return false;
         }
@@ -294,7 +310,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         ShowErrorBox(window_, title_, error);
         return false;
     }
-    writtenHere_ = format == TranscriptFormat::Odt;
+    writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
     encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
     diskCopy_.Remember(path_);
@@ -317,6 +333,9 @@ std::vector<SaveKind> TranscriptCommands::SaveKinds() const {
     }
     if (format_ == TranscriptFormat::PlainText) {
         return {kText, kOdt};
+    }
+    if (format_ == TranscriptFormat::Docx) {
+        return {DocumentSaving::WordKind(), kOdt, kUtf8Text};
     }
     return {kOdt, kUtf8Text};
 }

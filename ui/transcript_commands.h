@@ -2,9 +2,9 @@
 //
 // It knows which file the pane shows (none at first), opens another (Open: Ctrl+O, a dropped
 // file, the command line) and saves (Save: Ctrl+S; SaveAs: Ctrl+Shift+S). A plain-text file
-// is saved back in its own encoding and line ends. A .docx or .odt the user opened is never
-// written over with what the pane holds: saving it asks for a new name, as .odt or as UTF-8
-// text; an .odt this program wrote itself is saved over. A file that cannot be read or saved
+// is saved back in its own encoding and line ends. A .docx or .odt the user opened is saved in
+// place with only the changed text rewritten (see ui/document_saving.h); Save As offers its
+// own format first, then .odt and UTF-8 text. A file that cannot be read or saved
 // is named in an error box, and the pane keeps its text. A file that another program changed
 // since it was opened or saved here is not written over without asking (disk_copy_guard.h).
 // A document whose text cannot go back into it (Transcript::saveAsOnlyReason) is saved under a
@@ -26,6 +26,7 @@
 
 #include "documents/transcript_file.h"
 #include "ui/disk_copy_guard.h"
+#include "ui/document_saving.h"
 #include "ui/file_chooser.h"
 
 class QAction;
@@ -53,6 +54,7 @@ public:
     QList<QAction*> FileActions() const;
 
     QString FilePath() const { return path_; }  // absolute; empty when no file is open
+    DocumentSaving* Documents() const { return documents_; }
     bool HasUnsavedEdits() const;
 
     // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
@@ -108,6 +110,7 @@ private:
     std::function<bool()> isEnding_;
     std::unique_ptr<FileChooser> chooser_;
     EncodingChoice* encoding_;
+    DocumentSaving* documents_;
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;

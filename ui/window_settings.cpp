@@ -22,6 +22,7 @@
 #include "ui/outer_geometry.h"
 #include "ui/spin_field.h"
 #include "ui/text_units.h"
+#include "ui/transcript_commands.h"
 #include "ui/window.h"
 
 namespace morv {
@@ -75,6 +76,7 @@ void TForm1::LoadSettings() {
     EAny->setText(ToQString(stored.AnyKey));
     ChBProvResp->setChecked(stored.ProvResp);
     SEKolAfter->SetValue(stored.ParagraphSkip);
+    transcripts_->Documents()->SetTrackChanges(stored.TrackChanges);
 
     // The list always offers exactly these two. Adding an item to an empty editable box makes
     // it current and replaces the edit text, so the stored text goes back in afterwards.
@@ -106,6 +108,7 @@ MorvSettings TForm1::CurrentSettings() const {
     current.ProvResp = ChBProvResp->isChecked();
     current.ParagraphSkip = SEKolAfter->Value();
     current.Separator = CBRazdText->currentText().toStdU16String();
+    current.TrackChanges = transcripts_->Documents()->TrackChanges();
     return current;
 }
 

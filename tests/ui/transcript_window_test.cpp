@@ -237,8 +237,9 @@ private slots:
 
         chooser->toOpen = DocumentFixture(u"utf8_lf.txt"_s);
         const QStringList entries = OpenSourceMenu(w, u"Открыть…"_s);
-        QCOMPARE(entries.mid(0, 5), (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s,
-                                                 u"Кодировка"_s, u"-"_s}));
+        QCOMPARE(entries.mid(0, 6),
+                 (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s, u"Кодировка"_s,
+                              u"Записывать правки как исправления"_s, u"-"_s}));
         QVERIFY(entries.size() > 9);
         for (const QString& entry : entries.mid(5)) {
             QVERIFY2(entry == u"-" || entry.contains(QRegularExpression(u"[а-яА-Я]"_s)),
@@ -387,14 +388,15 @@ private slots:
         QCOMPARE(LibraryText(path), w->Memo1->PaneText());
     }
 
-    // A document the user opened is never written over: Ctrl+S asks for a new name, offering
-    // OpenDocument first and UTF-8 text; from then on Ctrl+S saves to that file.
+    // Save As offers a document's own format first, then OpenDocument and UTF-8 text; from
+    // then on Ctrl+S saves to that file, and the document opened stays as it was.
     void SaveDocumentUnderANewName_data() {
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("saveAs");
         QTest::newRow("docx as odt") << u"interview.docx"_s << u"copy.odt"_s;
         QTest::newRow("docx as text") << u"interview.docx"_s << u"copy.txt"_s;
         QTest::newRow("odt as odt") << u"interview.odt"_s << u"copy.odt"_s;
+        QTest::newRow("docx as docx") << u"interview.docx"_s << u"copy.docx"_s;
     }
     void SaveDocumentUnderANewName() {
         QFETCH(QString, fixture);
@@ -408,13 +410,18 @@ private slots:
         QVERIFY(w->Transcripts()->Open(source));
         TypeAtStart(w, u"Ж"_s);
 
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(chooser->saveQuestions, 1);
-        QCOMPARE(chooser->offered.size(), size_t(2));
-        QCOMPARE(chooser->offered[0].suffix, u"odt"_s);
-        QCOMPARE(chooser->offered[1].suffix, u"txt"_s);
+        const QString own = QFileInfo(fixture).suffix();
+        QStringList offered;
+        for (const morv::SaveKind& kind : chooser->offered) {
+            offered << kind.suffix;
+        }
+        const QStringList expected = own == u"docx" ? QStringList{u"docx"_s, u"odt"_s, u"txt"_s}
+                                                    : QStringList{u"odt"_s, u"txt"_s};
+        QCOMPARE(offered, expected);
         QCOMPARE(chooser->suggested,
-                 folder.Path(QFileInfo(fixture).completeBaseName() + u".odt"_s));
+                 folder.Path(QFileInfo(fixture).completeBaseName() + u'.' + own));
         QCOMPARE(ReadBytes(source), original);
         // A line break within a paragraph stays one in UTF-8 plain text too (U+2028).
         auto saved = [&] { return w->Memo1->PaneText(); };
@@ -426,7 +433,8 @@ private slots:
             QCOMPARE(copy.transcript->format, TranscriptFormat::PlainText);
             QCOMPARE(copy.transcript->layout.encoding, TextEncoding::Utf8);
         } else {
-            QCOMPARE(copy.transcript->format, TranscriptFormat::Odt);
+            QCOMPARE(copy.transcript->format,
+                     saveAs.endsWith(u".docx") ? TranscriptFormat::Docx : TranscriptFormat::Odt);
         }
 
         TypeAtStart(w, u"Ё"_s);

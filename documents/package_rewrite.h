@@ -1,0 +1,14 @@
+// A new copy of a zip package (.docx, .odt) with one entry's contents replaced. Every other
+// entry is copied as stored: its compressed bytes, method, checksum, name, time and order stay
+// the same; the replaced entry keeps its place and is deflated.
+#pragma once
+
+#include <QByteArray>
+
+namespace morv {
+
+// Empty when `package` is no readable archive, has no entry `name`, or could not be written.
+QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
+                               const QByteArray& contents);
+
+}  // namespace morv

@@ -1,0 +1,48 @@
+// Lays the pane's edited text over a document's main XML part, changing only what changed.
+//
+// Paragraphs whose text is the same keep their XML byte for byte. In a changed paragraph each
+// run (Word's w:r, OpenDocument's text:span) keeps its properties and its place: characters
+// the user removed leave their runs, a run left with nothing in it goes, and typed text takes
+// the run where it lands (the run of the character before it, else of the one after). A new
+// paragraph break splits the paragraph and its runs, the new paragraph taking a copy of the
+// paragraph's and the run's properties; a removed break joins two paragraphs, which keep the
+// first one's properties. A new paragraph between unchanged ones copies the properties of the
+// one before it. What the pane does not show (tracked deletions, field codes, notes and
+// comment anchors, bookmarks, drawings) stays where it was.
+//
+// With tracked changes on, each changed stretch becomes a deletion of the old text and an
+// insertion of the new one (Word's w:del and w:ins, with new or deleted paragraph marks;
+// OpenDocument's text:changed-region, the deleted text kept in the region), signed with the
+// author and time, so that accepting them all gives the pane's text and rejecting them all
+// gives the old one.
+//
+// An edit the document's structure cannot take (joining paragraphs of two table cells,
+// removing Word's last paragraph after a table) is refused: `failure` says so, and nothing is
+// guessed.
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include "documents/text_map.h"
+
+namespace morv {
+
+struct TrackedChanges {
+    bool on = false;
+    QString author;
+    QDateTime time;  // written in UTC
+};
+
+struct TextPatch {
+    bool ok = false;
+    bool changed = false;  // false: the part already holds this text and is left as it is
+    QByteArray xml;        // the new part, when changed
+    QString failure;       // why not, for the user, when not ok
+};
+
+TextPatch PatchDocumentText(DocumentKind kind, const QByteArray& partXml, const QString& paneText,
+                            const TrackedChanges& tracked = {});
+
+}  // namespace morv
