@@ -26,8 +26,8 @@
 #include "cli/progress_line.h"
 #include "cli/sarif_format.h"
 #include "cli/transcript_input.h"
-#include "documents/outside_body.h"
 #include "documents/native_file_names.h"
+#include "documents/outside_body.h"
 
 namespace morv::cli {
 namespace {
@@ -110,10 +110,10 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     const std::vector<OutsidePlace> unchecked = UncheckedPlaces(name, options.checks);
     if (!unchecked.empty()) {
         output.err += (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") +
-                      UncheckedPlacesNote(unchecked) +
-                      QStringLiteral(" (в них есть проверяемые знаки, а проверяется только "
-                                     "основной текст)\n"))
-                         .toUtf8();
+                       UncheckedPlacesNote(unchecked) +
+                       QStringLiteral(" (в них есть проверяемые знаки, а проверяется только "
+                                      "основной текст)\n"))
+                          .toUtf8();
     }
     switch (options.format) {
         case OutputFormat::Gnu:

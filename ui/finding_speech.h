@@ -19,8 +19,8 @@ class FindingTable;
 class FindingSpeech : public QObject {
     Q_OBJECT
 public:
-    FindingSpeech(FindingNavigator* navigator, QPlainTextEdit* report,
-                  const FindingTable* findings, Announcer* announcer);
+    FindingSpeech(FindingNavigator* navigator, QPlainTextEdit* report, const FindingTable* findings,
+                  Announcer* announcer);
 
     // The finding whose line starts at `findingBlock` of the report, as it is to be spoken.
     SpokenFinding FindingAt(const QTextBlock& findingBlock) const;

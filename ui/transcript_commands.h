@@ -11,11 +11,11 @@
 // new name only, after the user is told why.
 //
 // Unsaved edits are edits that exist nowhere else: made since the last open or save, or since
-// a paste over nothing of the user's (pasted text is still on the clipboard). With a file open the caption is "<file name>[*] —
-// Находим недостающие кавычки" and marks unsaved edits; with none it is the plain caption.
-// Before the pane's text is given up (another file, the window closing) the user is asked
-// "Сохранить изменения?" about unsaved edits, unless they are already kept in the recovery
-// file and have not changed since.
+// a paste over nothing of the user's (pasted text is still on the clipboard). With a file open the
+// caption is "<file name>[*] — Находим недостающие кавычки" and marks unsaved edits; with none it
+// is the plain caption. Before the pane's text is given up (another file, the window closing) the
+// user is asked "Сохранить изменения?" about unsaved edits, unless they are already kept in the
+// recovery file and have not changed since.
 #pragma once
 
 #include <QObject>

@@ -26,8 +26,8 @@
 #include "ui/finding_navigator.h"
 #include "ui/finding_place_margin.h"
 #include "ui/finding_speech.h"
-#include "ui/help_window.h"
 #include "ui/finding_table.h"
+#include "ui/help_window.h"
 #include "ui/link_label.h"
 #include "ui/memo_pane.h"
 #include "ui/message_boxes.h"
@@ -262,8 +262,7 @@ void TForm1::RunEnded(bool completed) {
     runSink_.reset();
     findingTable_->EndRun();
     AnnounceLabelText(StatusPanel);
-    announcer_->Announce(
-        SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
+    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
     if (!completed) {
         ShowStoppedNote();
     } else if (omittedFindings > 0) {

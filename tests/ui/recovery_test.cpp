@@ -2,8 +2,8 @@
 // shutdown or kill) or the end of the session writes them to the recovery file before the
 // settings are saved, Morv.ini is saved as always, and the next start offers them back.
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>

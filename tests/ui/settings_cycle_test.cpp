@@ -317,14 +317,13 @@ private slots:
         const QSize outer = w->frameGeometry().size();
         QCOMPARE(u"Form=0,219 %1x%2"_s.arg(outer.width()).arg(outer.height()), DesignedForm(*w));
         w->close();
-        QCOMPARE(ReadIni(),
-                 u"[Form]\nHeight=%1\nWidth=%2\nTop=219\nLeft=0\n"_s.arg(outer.height())
-                         .arg(outer.width())
-                         .toUtf8() +
-                     "[Symb]\nValue=10\n[kegl]\nValue=8\n"
-                     "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
-                     "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"
-                     "[Save]\nTrackChanges=0\n"_ba);
+        QCOMPARE(ReadIni(), u"[Form]\nHeight=%1\nWidth=%2\nTop=219\nLeft=0\n"_s.arg(outer.height())
+                                    .arg(outer.width())
+                                    .toUtf8() +
+                                "[Symb]\nValue=10\n[kegl]\nValue=8\n"
+                                "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
+                                "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"
+                                "[Save]\nTrackChanges=0\n"_ba);
     }
 
     // Text copied with its line end (the left pane copies CR LF) and pasted into the two
