@@ -21,22 +21,6 @@ namespace {
 using morv::CodePage;
 using morv::TextEncoding;
 
-TextEncoding EncodingOf(CodePage page) {
-    switch (page) {
-        case CodePage::kWindows1251:
-            break;
-        case CodePage::kKoi8R:
-            return TextEncoding::Koi8R;
-        case CodePage::kIbm866:
-            return TextEncoding::Ibm866;
-        case CodePage::kIso8859_5:
-            return TextEncoding::Iso8859_5;
-        case CodePage::kMacCyrillic:
-            return TextEncoding::MacCyrillic;
-    }
-    return TextEncoding::Windows1251;
-}
-
 bool DetectorNames(const std::string& bytes, CodePage page) {
     const std::unique_ptr<std::remove_pointer_t<uchardet_t>, void (*)(uchardet_t)> detector(
         uchardet_new(), uchardet_delete);

@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QXmlStreamReader>
 
+#include "documents/docx_package.h"
 #include "documents/package_rewrite.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
@@ -11,32 +11,21 @@
 namespace morv {
 namespace {
 
-constexpr qint64 kSmallPartLimit = 1 << 20;
-
-// Where the package's relationships put its main document; Word's usual place when they do
-// not say.
-QByteArray MainDocumentPart(const ZipArchive& archive) {
-    const ZipEntry rels = archive.Read("_rels/.rels", kSmallPartLimit);
-    QXmlStreamReader xml(rels.bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (attributes.value(QStringLiteral("Type")).endsWith(u"/officeDocument")) {
-            QString target = attributes.value(QStringLiteral("Target")).toString();
-            while (target.startsWith(u'/'))
-                target.remove(0, 1);
-            if (!target.isEmpty())
-                return target.toUtf8();
-        }
-    }
-    return QByteArrayLiteral("word/document.xml");
-}
-
 PatchedDocument Failed(QString why) {
     PatchedDocument result;
     result.failure = std::move(why);
     return result;
+}
+
+// A patched document is read back before it may replace the old one: a patch that broke the
+// XML or lost an edit must not cost the user the document.
+PatchedDocument Verified(PatchedDocument patched, const QString& paneText) {
+    if (!patched.changed)
+        return patched;
+    const TranscriptReading reading = ReadTranscriptBytes(QString(), patched.bytes);
+    if (!reading.transcript || reading.transcript->text != paneText)
+        return Failed(QStringLiteral("правку не удалось перенести в документ без потерь"));
+    return patched;
 }
 
 PatchedDocument FromPatch(const TextPatch& patch, const QByteArray& bytes) {
@@ -48,10 +37,8 @@ PatchedDocument FromPatch(const TextPatch& patch, const QByteArray& bytes) {
     return result;
 }
 
-}  // namespace
-
-PatchedDocument PatchDocumentBytes(const QByteArray& bytes, const QString& paneText,
-                                   const TrackedChanges& tracked) {
+PatchedDocument PatchUnverified(const QByteArray& bytes, const QString& paneText,
+                                const TrackedChanges& tracked) {
     if (!LooksLikeZip(bytes)) {
         // A flat OpenDocument file is its own content part.
         return FromPatch(PatchDocumentText(DocumentKind::Odt, bytes, paneText, tracked), bytes);
@@ -78,6 +65,13 @@ PatchedDocument PatchDocumentBytes(const QByteArray& bytes, const QString& paneT
         return Failed(QStringLiteral("не удалось собрать архив документа"));
     result.changed = true;
     return result;
+}
+
+}  // namespace
+
+PatchedDocument PatchDocumentBytes(const QByteArray& bytes, const QString& paneText,
+                                   const TrackedChanges& tracked) {
+    return Verified(PatchUnverified(bytes, paneText, tracked), paneText);
 }
 
 namespace {

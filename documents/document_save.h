@@ -22,7 +22,9 @@ DocumentSave SaveDocumentInPlace(const QString& path, const QString& paneText,
 QString SaveDocumentCopy(const QString& source, const QString& target, const QString& paneText,
                          const TrackedChanges& tracked = {});
 
-// The same for a document's bytes: the new bytes, or the old ones when nothing changed.
+// The same for a document's bytes: the new bytes, or the old ones when nothing changed. The
+// new bytes are read back first and must give `paneText` exactly; a patch that does not is
+// refused, so a save never writes a document that no longer opens or has lost an edit.
 struct PatchedDocument {
     QString failure;  // why not, in the user's words; empty on success
     bool changed = false;

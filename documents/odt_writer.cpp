@@ -1,5 +1,6 @@
 #include "documents/odt_writer.h"
 
+#include "documents/xml_chars.h"
 #include "documents/zip_archive.h"
 
 namespace morv {
@@ -9,19 +10,6 @@ constexpr char kMimeType[] = "application/vnd.oasis.opendocument.text";
 
 bool IsLineBreak(QChar c) {
     return c == u'\r' || c == u'\n' || c == u'\u2029';
-}
-
-bool IsXmlChar(QStringView text, qsizetype i) {
-    const char16_t c = text[i].unicode();
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    if (c == 0xFFFE || c == 0xFFFF)
-        return false;
-    if (QChar::isHighSurrogate(c))
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (QChar::isLowSurrogate(c))
-        return i > 0 && text[i - 1].isHighSurrogate();
-    return true;
 }
 
 void AppendSpaces(qsizetype count, QString& out) {

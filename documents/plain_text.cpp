@@ -34,22 +34,6 @@ std::optional<CodePage> CodePageOf(TextEncoding encoding) {
     return std::nullopt;
 }
 
-TextEncoding EncodingOf(CodePage page) {
-    switch (page) {
-        case CodePage::kWindows1251:
-            break;
-        case CodePage::kKoi8R:
-            return TextEncoding::Koi8R;
-        case CodePage::kIbm866:
-            return TextEncoding::Ibm866;
-        case CodePage::kIso8859_5:
-            return TextEncoding::Iso8859_5;
-        case CodePage::kMacCyrillic:
-            return TextEncoding::MacCyrillic;
-    }
-    return TextEncoding::Windows1251;
-}
-
 std::u16string_view UnitsOf(LineEnding ending) {
     switch (ending) {
         case LineEnding::CrLf:
@@ -173,6 +157,22 @@ void JoinParagraphsByCrLf(QString& text, TextLayout* layout,
 }
 
 }  // namespace
+
+TextEncoding EncodingOf(CodePage page) {
+    switch (page) {
+        case CodePage::kWindows1251:
+            break;
+        case CodePage::kKoi8R:
+            return TextEncoding::Koi8R;
+        case CodePage::kIbm866:
+            return TextEncoding::Ibm866;
+        case CodePage::kIso8859_5:
+            return TextEncoding::Iso8859_5;
+        case CodePage::kMacCyrillic:
+            return TextEncoding::MacCyrillic;
+    }
+    return TextEncoding::Windows1251;
+}
 
 DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding> encoding) {
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));

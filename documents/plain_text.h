@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documents/transcript_file.h"
+#include "encoding/code_page.h"
 
 namespace morv {
 
@@ -37,6 +38,9 @@ struct DecodedText {
 // any code page.
 DecodedText DecodePlainText(const QByteArray& bytes,
                             std::optional<TextEncoding> encoding = std::nullopt);
+
+// The text encoding that reads a code page.
+TextEncoding EncodingOf(CodePage page);
 
 // The bytes of `paneText` in `layout` (see SaveTranscriptText); nullopt when some character
 // cannot be stored in the encoding.

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "documents/paragraph_diff.h"
+#include "documents/xml_chars.h"
 
 namespace morv {
 namespace {
@@ -30,19 +31,6 @@ QStringList SplitParagraphs(const QString& text) {
         start = i + 1;
     }
     return paragraphs;
-}
-
-bool IsXmlChar(QStringView text, qsizetype i) {
-    const char16_t c = text[i].unicode();
-    if (c < 0x20)
-        return c == u'\t' || c == u'\n' || c == u'\r';
-    if (c == 0xFFFE || c == 0xFFFF)
-        return false;
-    if (QChar::isHighSurrogate(c))
-        return i + 1 < text.size() && text[i + 1].isLowSurrogate();
-    if (QChar::isLowSurrogate(c))
-        return i > 0 && text[i - 1].isHighSurrogate();
-    return true;
 }
 
 QString Escaped(QStringView text) {

@@ -16,6 +16,7 @@
 
 #include "documents/body_text.h"
 #include "documents/docx_alt_chunks.h"
+#include "documents/docx_package.h"
 #include "documents/native_file_names.h"
 #include "documents/odt_writer.h"
 #include "documents/plain_text.h"
@@ -95,26 +96,6 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive) {
     }
     return FromBody(name, QStringLiteral("content.xml"), ReadOdtBody(content.bytes),
                     TranscriptFormat::Odt);
-}
-
-// Where the package's relationships put its main document; Word's usual place when they
-// do not say.
-QByteArray MainDocumentPart(const ZipArchive& archive) {
-    const ZipEntry rels = archive.Read("_rels/.rels", kSmallPartLimit);
-    QXmlStreamReader xml(rels.bytes);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
-            continue;
-        const QXmlStreamAttributes attributes = xml.attributes();
-        if (attributes.value(QStringLiteral("Type")).endsWith(u"/officeDocument")) {
-            QString target = attributes.value(QStringLiteral("Target")).toString();
-            while (target.startsWith(u'/'))
-                target.remove(0, 1);
-            if (!target.isEmpty())
-                return target.toUtf8();
-        }
-    }
-    return QByteArrayLiteral("word/document.xml");
 }
 
 TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive) {

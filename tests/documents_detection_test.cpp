@@ -11,22 +11,6 @@
 namespace morv {
 namespace {
 
-TextEncoding EncodingOf(CodePage page) {
-    switch (page) {
-        case CodePage::kWindows1251:
-            break;
-        case CodePage::kKoi8R:
-            return TextEncoding::Koi8R;
-        case CodePage::kIbm866:
-            return TextEncoding::Ibm866;
-        case CodePage::kIso8859_5:
-            return TextEncoding::Iso8859_5;
-        case CodePage::kMacCyrillic:
-            return TextEncoding::MacCyrillic;
-    }
-    return TextEncoding::Windows1251;
-}
-
 TEST(CodePageDetection, RealProseInEveryPageShowsItsText) {
     const std::vector<std::u16string> texts = test::EvaluationTexts(test::TestDataDirectory());
     const struct {

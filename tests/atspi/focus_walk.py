@@ -6,7 +6,7 @@ each press gives exactly one focus event, from a control of an active window, na
 control the tab order reaches. Then it starts two check runs and checks that the status line
 tells of its text after each of them, and that each run's outcome appears once as a
 notification, the object Orca speaks as it shows; so does a jump to a finding (F8), and
-after an edit the notice that the text has changed. Last,
+a jump to a finding whose mark was typed over the notice that the text has changed. Last,
 Enter on the help link opens the help window (run_focus_walk.sh leaves no browser to open
 it). Exits 0 when all holds, 1 otherwise.
 """
@@ -289,13 +289,18 @@ def walk():
           and shown[0].endswith("1 из 2"), f"F8: not one notification of the finding: {shown}")
     print(f"ok F8: {shown}", flush=True)
 
-    # Once the text has changed, a jump tells that instead (the jump left the focus in the
-    # source pane).
+    # Typing over the selected mark (the jump left the focus in the source pane) replaces it:
+    # the other finding still tells itself, and a jump to the replaced one tells the notice
+    # that the text has changed.
     key("x")
     take_notifications(0, 0)
     key("F8")
     shown = take_notifications(1, 5)
-    check(shown == [STALE_NOTICE], f"F8 after an edit: {shown}")
+    check(len(shown) == 1 and shown[0].startswith("лишняя открывающая (, строка 1, знак 6")
+          and shown[0].endswith("2 из 2"), f"F8 after an edit: not the other finding: {shown}")
+    key("F8")
+    shown = take_notifications(1, 5)
+    check(shown == [STALE_NOTICE], f"F8 to the replaced mark: {shown}")
     print(f"ok F8 after an edit: {shown}", flush=True)
 
     # Enter on the help link, reached backwards from the source pane, opens the help window.
