@@ -1,0 +1,233 @@
+// Documents that real word processors and libraries wrote, taken from public repositories
+// (tests/data/real_documents/README.md names each source and licence): each one reads, its
+// quotes and brackets are the ones pandoc reads in it, saving it unchanged leaves its bytes
+// alone, and an edit saved in place touches the main text part only and reads back.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+
+#include "documents/document_save.h"
+#include "documents/transcript_file.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+using test::PathIn;
+using test::TemporaryDirectory;
+
+// The marks a proofreader ticks: « » “ ” ( ).
+constexpr std::array<char16_t, 6> kMarks = {u'«', u'»', u'“', u'”', u'(', u')'};
+using MarkCounts = std::array<qsizetype, kMarks.size()>;
+
+MarkCounts CountMarks(const QString& text) {
+    MarkCounts counts{};
+    for (std::size_t i = 0; i < kMarks.size(); ++i)
+        counts[i] = text.count(QChar(kMarks[i]));
+    return counts;
+}
+
+std::string Show(const MarkCounts& counts) {
+    std::string shown;
+    for (std::size_t i = 0; i < kMarks.size(); ++i) {
+        shown += QString(QChar(kMarks[i])).toStdString() + std::to_string(counts[i]) + ' ';
+    }
+    return shown;
+}
+
+struct CorpusFile {
+    const char* name;
+    // Where the two legitimately read different text: marks pandoc prints that are not the
+    // document's own (its markup for superscripts, list numbers), marks in text pandoc leaves
+    // out, and why. All zero where the two read the same text.
+    MarkCounts pandocOnly;
+    MarkCounts morvOnly;
+    const char* why;
+};
+
+const std::vector<CorpusFile>& Corpus() {
+    static const std::vector<CorpusFile> files = {
+        {"pandoc-nested_smart_tags.docx", {}, {}, ""},
+        {"pandoc-mendeley_citations.docx", {}, {}, ""},
+        {"pandoc-nested_anchors_in_header.docx", {}, {}, ""},
+        {"pandoc-inline_formatting.docx",
+         {0, 0, 0, 0, 2, 2},
+         {},
+         "pandoc writes superscript and subscript as ^(...) and _(...)"},
+        {"pandoc-deep_normalize.docx",
+         {0, 0, 0, 0, 0, 1},
+         {},
+         "pandoc numbers the list item \"1)\""},
+        {"pandoc-unicode.odt", {}, {}, ""},
+        {"pandoc-orderedListHeader.odt", {}, {}, ""},
+        {"python-docx-txt-font-props.docx",
+         {0, 0, 0, 0, 2, 2},
+         {},
+         "pandoc writes superscript and subscript as ^(...) and _(...)"},
+        {"python-docx-par-hyperlinks.docx", {}, {}, ""},
+        {"mammoth-tables.docx", {}, {}, ""},
+        {"mammoth-footnotes.docx", {}, {}, ""},
+        {"odfpy-Electra.odt",
+         {},
+         {0, 0, 0, 0, 20, 20},
+         "pandoc leaves out the text of a section (the licence at the end), which is body text"},
+        {"odfpy-ClimateChange2.odt", {}, {}, ""},
+        {"odfpy-serious_poem.odt", {}, {}, ""},
+        {"odfpy-simpletable.odt", {}, {}, ""},
+    };
+    return files;
+}
+
+std::filesystem::path CorpusPath(const char* name) {
+    return test::TestDataDirectory() / "real_documents" / name;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+// What pandoc reads in the document, as plain text; empty when pandoc failed.
+QString PandocText(const QString& pandoc, const QString& path) {
+    QProcess process;
+    process.start(pandoc, {QStringLiteral("-t"), QStringLiteral("plain"),
+                           QStringLiteral("--wrap=none"), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        ADD_FAILURE() << "pandoc failed on " << path.toStdString() << ": "
+                      << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// A zip entry as stored: name, method, checksum, time and compressed bytes.
+struct StoredEntry {
+    QByteArray name;
+    int method = 0;
+    quint32 crc = 0;
+    time_t time = 0;
+    QByteArray compressed;
+    bool operator==(const StoredEntry&) const = default;
+};
+
+std::vector<StoredEntry> StoredEntries(const QByteArray& package) {
+    std::vector<StoredEntry> entries;
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(
+        package.constData(), static_cast<zip_uint64_t>(package.size()), 0, &error);
+    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
+    zip_error_fini(&error);
+    if (!archive) {
+        ADD_FAILURE() << "not a zip archive";
+        zip_source_free(source);
+        return entries;
+    }
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat);
+        StoredEntry entry{QByteArray(stat.name), stat.comp_method, stat.crc, stat.mtime, {}};
+        entry.compressed.resize(static_cast<qsizetype>(stat.comp_size));
+        zip_file_t* file =
+            zip_fopen_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
+        if (!file || zip_fread(file, entry.compressed.data(), stat.comp_size) !=
+                         static_cast<zip_int64_t>(stat.comp_size)) {
+            ADD_FAILURE() << "unreadable entry " << stat.name;
+        }
+        if (file)
+            zip_fclose(file);
+        entries.push_back(std::move(entry));
+    }
+    zip_discard(archive);
+    return entries;
+}
+
+// The first word of the first paragraph that has one, put between « and ».
+QString FirstWordQuoted(const QString& text) {
+    qsizetype start = 0;
+    while (start < text.size() && !text[start].isLetter())
+        ++start;
+    qsizetype end = start;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    QString edited = text;
+    edited.insert(end, u'»');
+    edited.insert(start, u'«');
+    return edited;
+}
+
+class RealDocument : public testing::TestWithParam<CorpusFile> {};
+
+TEST_P(RealDocument, ReadsLikePandocAndSavesInPlace) {
+    const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
+    {
+        const CorpusFile& file = GetParam();
+        const QString source = QString::fromStdString(CorpusPath(file.name).string());
+        const QByteArray original = FileBytes(source);
+        ASSERT_FALSE(original.isEmpty());
+
+        const TranscriptReading reading = ReadTranscript(source);
+        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+        const QString text = reading.transcript->text;
+        ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+        const bool odt = reading.transcript->format == TranscriptFormat::Odt;
+
+        if (!pandoc.isEmpty()) {
+            MarkCounts byPandoc = CountMarks(PandocText(pandoc, source));
+            MarkCounts byMorv = CountMarks(text);
+            for (std::size_t i = 0; i < kMarks.size(); ++i) {
+                byPandoc[i] -= file.pandocOnly[i];
+                byMorv[i] -= file.morvOnly[i];
+            }
+            EXPECT_EQ(Show(byMorv), Show(byPandoc)) << file.why;
+        }
+
+        const TemporaryDirectory directory;
+        const QString copy = PathIn(directory, file.name);
+        ASSERT_TRUE(QFile::copy(source, copy));
+        const DocumentSave unchanged = SaveDocumentInPlace(copy, text);
+        EXPECT_TRUE(unchanged.error.isEmpty()) << unchanged.error.toStdString();
+        EXPECT_FALSE(unchanged.written);
+        EXPECT_EQ(FileBytes(copy), original);
+
+        const QString edited = FirstWordQuoted(text);
+        const DocumentSave save = SaveDocumentInPlace(copy, edited);
+        ASSERT_TRUE(save.error.isEmpty()) << save.error.toStdString();
+        EXPECT_TRUE(save.written);
+        const TranscriptReading again = ReadTranscript(copy);
+        ASSERT_TRUE(again.ok()) << again.error.toStdString();
+        EXPECT_EQ(again.transcript->text, edited);
+
+        const std::vector<StoredEntry> before = StoredEntries(original);
+        const std::vector<StoredEntry> after = StoredEntries(FileBytes(copy));
+        ASSERT_EQ(before.size(), after.size());
+        const QByteArray mainPart = odt ? "content.xml" : "word/document.xml";
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            EXPECT_EQ(before[i].name, after[i].name);
+            if (before[i].name != mainPart) {
+                EXPECT_TRUE(before[i] == after[i]) << before[i].name.toStdString();
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, RealDocument, testing::ValuesIn(Corpus()),
+                         [](const testing::TestParamInfo<CorpusFile>& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace morv
