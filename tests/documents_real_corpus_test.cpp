@@ -52,6 +52,10 @@ struct CorpusFile {
     const char* why;
 };
 
+void PrintTo(const CorpusFile& file, std::ostream* out) {
+    *out << file.name;
+}
+
 const std::vector<CorpusFile>& Corpus() {
     static const std::vector<CorpusFile> files = {
         {"pandoc-nested_smart_tags.docx", {}, {}, ""},
