@@ -78,6 +78,16 @@ const std::vector<CorpusFile>& Corpus() {
         {"python-docx-par-hyperlinks.docx", {}, {}, ""},
         {"mammoth-tables.docx", {}, {}, ""},
         {"mammoth-footnotes.docx", {}, {}, ""},
+        {"word-extractor-bigfile-01.docx",
+         {0, 0, 0, 0, 0, 3},
+         {},
+         "pandoc numbers the list items \"1)\" to \"3)\""},
+        {"word-extractor-test07.docx",
+         {0, 0, 0, 0, 1, 1},
+         {},
+         "pandoc prints the footnote, which Morv leaves out of the transcript"},
+        {"word-extractor-test09.docx", {}, {}, ""},
+        {"word-extractor-test01.docx", {}, {}, ""},
         {"odfpy-Electra.odt",
          {},
          {0, 0, 0, 0, 20, 20},
@@ -154,9 +164,30 @@ std::vector<StoredEntry> StoredEntries(const QByteArray& package) {
     return entries;
 }
 
-// The first word of the first paragraph that has one, put between « and ».
-QString FirstWordQuoted(const QString& text) {
-    qsizetype start = 0;
+// The first word of the first paragraph that has one and that `reader` (another reader's
+// text) holds too, put between « and »; with no such paragraph, of the first with a word.
+QString FirstWordQuoted(const QString& text, const QString& reader) {
+    const QStringList paragraphs = text.split(QStringLiteral("\r\n"));
+    auto hasWord = [](const QString& p) {
+        return std::any_of(p.begin(), p.end(), [](QChar c) { return c.isLetter(); });
+    };
+    qsizetype chosen = -1;
+    qsizetype offset = 0;
+    qsizetype chosenOffset = 0;
+    for (qsizetype i = 0; i < paragraphs.size(); offset += paragraphs[i].size() + 2, ++i) {
+        if (!hasWord(paragraphs[i]))
+            continue;
+        if (chosen < 0) {
+            chosen = i;
+            chosenOffset = offset;
+        }
+        if (reader.contains(paragraphs[i].trimmed())) {
+            chosen = i;
+            chosenOffset = offset;
+            break;
+        }
+    }
+    qsizetype start = chosenOffset;
     while (start < text.size() && !text[start].isLetter())
         ++start;
     qsizetype end = start;
@@ -172,53 +203,60 @@ class RealDocument : public testing::TestWithParam<CorpusFile> {};
 
 TEST_P(RealDocument, ReadsLikePandocAndSavesInPlace) {
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
-    {
-        const CorpusFile& file = GetParam();
-        const QString source = QString::fromStdString(CorpusPath(file.name).string());
-        const QByteArray original = FileBytes(source);
-        ASSERT_FALSE(original.isEmpty());
+    const CorpusFile& file = GetParam();
+    const QString source = QString::fromStdString(CorpusPath(file.name).string());
+    const QByteArray original = FileBytes(source);
+    ASSERT_FALSE(original.isEmpty());
 
-        const TranscriptReading reading = ReadTranscript(source);
-        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-        const QString text = reading.transcript->text;
-        ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
-        const bool odt = reading.transcript->format == TranscriptFormat::Odt;
+    const TranscriptReading reading = ReadTranscript(source);
+    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    const QString text = reading.transcript->text;
+    ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+    const bool odt = reading.transcript->format == TranscriptFormat::Odt;
 
-        if (!pandoc.isEmpty()) {
-            MarkCounts byPandoc = CountMarks(PandocText(pandoc, source));
-            MarkCounts byMorv = CountMarks(text);
-            for (std::size_t i = 0; i < kMarks.size(); ++i) {
-                byPandoc[i] -= file.pandocOnly[i];
-                byMorv[i] -= file.morvOnly[i];
-            }
-            EXPECT_EQ(Show(byMorv), Show(byPandoc)) << file.why;
+    const QString pandocText = pandoc.isEmpty() ? QString() : PandocText(pandoc, source);
+    if (!pandoc.isEmpty()) {
+        MarkCounts byPandoc = CountMarks(pandocText);
+        MarkCounts byMorv = CountMarks(text);
+        for (std::size_t i = 0; i < kMarks.size(); ++i) {
+            byPandoc[i] -= file.pandocOnly[i];
+            byMorv[i] -= file.morvOnly[i];
         }
+        EXPECT_EQ(Show(byMorv), Show(byPandoc)) << file.why;
+    }
 
-        const TemporaryDirectory directory;
-        const QString copy = PathIn(directory, file.name);
-        ASSERT_TRUE(QFile::copy(source, copy));
-        const DocumentSave unchanged = SaveDocumentInPlace(copy, text);
-        EXPECT_TRUE(unchanged.error.isEmpty()) << unchanged.error.toStdString();
-        EXPECT_FALSE(unchanged.written);
-        EXPECT_EQ(FileBytes(copy), original);
+    const TemporaryDirectory directory;
+    const QString copy = PathIn(directory, file.name);
+    ASSERT_TRUE(QFile::copy(source, copy));
+    const DocumentSave unchanged = SaveDocumentInPlace(copy, text);
+    EXPECT_TRUE(unchanged.error.isEmpty()) << unchanged.error.toStdString();
+    EXPECT_FALSE(unchanged.written);
+    EXPECT_EQ(FileBytes(copy), original);
 
-        const QString edited = FirstWordQuoted(text);
-        const DocumentSave save = SaveDocumentInPlace(copy, edited);
-        ASSERT_TRUE(save.error.isEmpty()) << save.error.toStdString();
-        EXPECT_TRUE(save.written);
-        const TranscriptReading again = ReadTranscript(copy);
-        ASSERT_TRUE(again.ok()) << again.error.toStdString();
-        EXPECT_EQ(again.transcript->text, edited);
+    const QString edited = FirstWordQuoted(text, pandocText);
+    const DocumentSave save = SaveDocumentInPlace(copy, edited);
+    ASSERT_TRUE(save.error.isEmpty()) << save.error.toStdString();
+    EXPECT_TRUE(save.written);
+    const TranscriptReading again = ReadTranscript(copy);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.transcript->text, edited);
 
-        const std::vector<StoredEntry> before = StoredEntries(original);
-        const std::vector<StoredEntry> after = StoredEntries(FileBytes(copy));
-        ASSERT_EQ(before.size(), after.size());
-        const QByteArray mainPart = odt ? "content.xml" : "word/document.xml";
-        for (std::size_t i = 0; i < before.size(); ++i) {
-            EXPECT_EQ(before[i].name, after[i].name);
-            if (before[i].name != mainPart) {
-                EXPECT_TRUE(before[i] == after[i]) << before[i].name.toStdString();
-            }
+    if (!pandoc.isEmpty()) {
+        // Another reader finds the edit too: the saved main part is still a document.
+        MarkCounts expected = CountMarks(pandocText);
+        ++expected[0];
+        ++expected[1];
+        EXPECT_EQ(Show(CountMarks(PandocText(pandoc, copy))), Show(expected));
+    }
+
+    const std::vector<StoredEntry> before = StoredEntries(original);
+    const std::vector<StoredEntry> after = StoredEntries(FileBytes(copy));
+    ASSERT_EQ(before.size(), after.size());
+    const QByteArray mainPart = odt ? "content.xml" : "word/document.xml";
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(before[i].name, after[i].name);
+        if (before[i].name != mainPart) {
+            EXPECT_TRUE(before[i] == after[i]) << before[i].name.toStdString();
         }
     }
 }
