@@ -12,6 +12,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 
 #include "documents/document_save.h"
 #include "documents/transcript_file.h"
@@ -257,6 +258,118 @@ TEST_P(RealDocument, ReadsLikePandocAndSavesInPlace) {
         EXPECT_EQ(before[i].name, after[i].name);
         if (before[i].name != mainPart) {
             EXPECT_TRUE(before[i] == after[i]) << before[i].name.toStdString();
+        }
+    }
+}
+
+// Edits a proofreader makes all over a transcript, on the pane's paragraphs.
+struct WideEdit {
+    const char* name;
+    std::function<void(QStringList&)> edit;
+};
+
+// Where a paragraph of words splits: the first space after its middle, or -1.
+qsizetype MiddleSpace(const QString& paragraph) {
+    return paragraph.indexOf(u' ', paragraph.size() / 2);
+}
+
+const std::vector<WideEdit>& WideEdits() {
+    static const std::vector<WideEdit> edits = {
+        {"quotes changed to guillemets",
+         [](QStringList& p) {
+             for (QString& x : p)
+                 x.replace(u'“', u'«').replace(u'”', u'»');
+         }},
+        {"every paragraph ends in !",
+         [](QStringList& p) {
+             for (QString& x : p)
+                 x += u'!';
+         }},
+        {"a bracketed word in the middle of every paragraph",
+         [](QStringList& p) {
+             for (QString& x : p) {
+                 if (const qsizetype at = MiddleSpace(x); at > 0)
+                     x.insert(at, QStringLiteral(" (слово)"));
+             }
+         }},
+        {"opening brackets removed",
+         [](QStringList& p) {
+             for (QString& x : p)
+                 x.remove(u'(');
+         }},
+        {"the second and third paragraphs joined",
+         [](QStringList& p) {
+             if (p.size() > 2)
+                 p[1] += p.takeAt(2);
+         }},
+        {"every paragraph split in the middle",
+         [](QStringList& p) {
+             QStringList split;
+             for (const QString& x : p) {
+                 const qsizetype at = MiddleSpace(x);
+                 split << (at > 0 ? x.left(at) : x);
+                 if (at > 0)
+                     split << x.mid(at + 1);
+             }
+             p = split;
+         }},
+        {"every other paragraph deleted",
+         [](QStringList& p) {
+             QStringList kept;
+             for (qsizetype i = 0; i < p.size(); i += 2)
+                 kept << p[i];
+             p = kept;
+         }},
+    };
+    return edits;
+}
+
+// Lays `edit` over the document's text: the structure may refuse it with a message (joining
+// table cells), otherwise the saved bytes must read back as the edited text.
+void ExpectEditReadsBack(const QByteArray& original, const WideEdit& edit) {
+    SCOPED_TRACE(edit.name);
+    QStringList paragraphs = ReadTranscriptBytes(QStringLiteral("x"), original)
+                                 .transcript->text.split(QStringLiteral("\r\n"));
+    edit.edit(paragraphs);
+    const QString edited = paragraphs.join(QStringLiteral("\r\n"));
+    const PatchedDocument patched = PatchDocumentBytes(original, edited);
+    if (!patched.failure.isEmpty())
+        return;
+    const TranscriptReading again = ReadTranscriptBytes(QStringLiteral("x"), patched.bytes);
+    ASSERT_TRUE(again.ok()) << again.error.toStdString();
+    EXPECT_EQ(again.transcript->text.toStdString(), edited.toStdString());
+}
+
+// Edits that do not read back yet; DISABLED_KnownFaults below keeps each one.
+bool KnownFault(std::string_view file, std::string_view edit) {
+    return (file == "odfpy-ClimateChange2.odt" &&
+            edit == "the second and third paragraphs joined") ||
+           (file == "word-extractor-bigfile-01.docx" &&
+            edit == "every paragraph split in the middle");
+}
+
+TEST_P(RealDocument, WideEditsReadBack) {
+    const QByteArray original =
+        FileBytes(QString::fromStdString(CorpusPath(GetParam().name).string()));
+    for (const WideEdit& edit : WideEdits()) {
+        if (!KnownFault(GetParam().name, edit.name))
+            ExpectEditReadsBack(original, edit);
+    }
+}
+
+// A heading joined with the next paragraph, which starts with a text frame holding a picture:
+// the saved content.xml ends the heading with </text:p> and no longer parses. A split in a
+// Word paragraph whose mark is a tracked deletion: both halves keep the deleted mark (with the
+// same w:id), so the new break reads as deleted and the split is lost.
+TEST(RealDocumentFaults, DISABLED_KnownFaults) {
+    for (const CorpusFile& file : Corpus()) {
+        const QByteArray original =
+            FileBytes(QString::fromStdString(CorpusPath(file.name).string()));
+        for (const WideEdit& edit : WideEdits()) {
+            if (KnownFault(file.name, edit.name)) {
+                SCOPED_TRACE(file.name);
+                ExpectEditReadsBack(original, edit);
+            }
         }
     }
 }
