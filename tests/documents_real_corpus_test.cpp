@@ -340,37 +340,37 @@ void ExpectEditReadsBack(const QByteArray& original, const WideEdit& edit) {
     EXPECT_EQ(again.transcript->text.toStdString(), edited.toStdString());
 }
 
-// Edits that do not read back yet; DISABLED_KnownFaults below keeps each one.
-bool KnownFault(std::string_view file, std::string_view edit) {
-    return (file == "odfpy-ClimateChange2.odt" &&
-            edit == "the second and third paragraphs joined") ||
-           (file == "word-extractor-bigfile-01.docx" &&
-            edit == "every paragraph split in the middle");
-}
-
 TEST_P(RealDocument, WideEditsReadBack) {
     const QByteArray original =
         FileBytes(QString::fromStdString(CorpusPath(GetParam().name).string()));
-    for (const WideEdit& edit : WideEdits()) {
-        if (!KnownFault(GetParam().name, edit.name))
-            ExpectEditReadsBack(original, edit);
-    }
+    for (const WideEdit& edit : WideEdits())
+        ExpectEditReadsBack(original, edit);
 }
 
-// A heading joined with the next paragraph, which starts with a text frame holding a picture:
-// the saved content.xml ends the heading with </text:p> and no longer parses. A split in a
-// Word paragraph whose mark is a tracked deletion: both halves keep the deleted mark (with the
-// same w:id), so the new break reads as deleted and the split is lost.
-TEST(RealDocumentFaults, DISABLED_KnownFaults) {
-    for (const CorpusFile& file : Corpus()) {
+// Two patches the text patcher gets wrong: a heading joined with the next paragraph, which
+// starts with a text frame holding a picture (the heading would end with </text:p> and
+// content.xml no longer parse), and a split in a Word paragraph whose mark is a tracked
+// deletion (both halves would keep the deleted mark, so the split is lost). Reading the patch
+// back before saving catches both: the save is refused with a message and nothing is written.
+TEST(RealDocumentFaults, PatchesThatDoNotReadBackAreRefused) {
+    const struct {
+        const char* file;
+        const char* edit;
+    } faults[] = {{"odfpy-ClimateChange2.odt", "the second and third paragraphs joined"},
+                  {"word-extractor-bigfile-01.docx", "every paragraph split in the middle"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.file);
         const QByteArray original =
-            FileBytes(QString::fromStdString(CorpusPath(file.name).string()));
+            FileBytes(QString::fromStdString(CorpusPath(fault.file).string()));
+        QStringList paragraphs = ReadTranscriptBytes(QStringLiteral("x"), original)
+                                     .transcript->text.split(QStringLiteral("\r\n"));
         for (const WideEdit& edit : WideEdits()) {
-            if (KnownFault(file.name, edit.name)) {
-                SCOPED_TRACE(file.name);
-                ExpectEditReadsBack(original, edit);
-            }
+            if (std::string_view(edit.name) == fault.edit)
+                edit.edit(paragraphs);
         }
+        const PatchedDocument patched =
+            PatchDocumentBytes(original, paragraphs.join(QStringLiteral("\r\n")));
+        EXPECT_FALSE(patched.failure.isEmpty());
     }
 }
 
