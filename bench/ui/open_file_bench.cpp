@@ -17,7 +17,7 @@
 #include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
-#include "ui/memo_pane.h"
+#include "ui/widgets/memo_pane.h"
 
 namespace {
 

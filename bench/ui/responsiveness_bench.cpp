@@ -40,12 +40,12 @@
 #include <sys/resource.h>
 
 #include "bench/transcript.h"
-#include "ui/finding_navigator.h"
-#include "ui/finding_table.h"
-#include "ui/mark_highlighter.h"
-#include "ui/memo_pane.h"
-#include "ui/spin_field.h"
-#include "ui/window.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/finding_table.h"
+#include "ui/findings/mark_highlighter.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/window/window.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // platform is asked for, so that they run without a display.
 #include <benchmark/benchmark.h>
 
-#include "ui/error_reporting.h"
+#include "ui/widgets/error_reporting.h"
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {

@@ -8,8 +8,8 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/announcer.h"
-#include "ui/spoken_texts.h"
+#include "ui/findings/spoken_texts.h"
+#include "ui/widgets/announcer.h"
 
 using namespace Qt::StringLiterals;
 using morv::SpokenFinding;

@@ -13,7 +13,7 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/document_saving.h"
+#include "ui/files/document_saving.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::FileFolder;

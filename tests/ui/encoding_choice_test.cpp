@@ -14,7 +14,7 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/encoding_choice.h"
+#include "ui/files/encoding_choice.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

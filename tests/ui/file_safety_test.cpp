@@ -15,8 +15,8 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/cue_line_edit.h"
-#include "ui/recovery_file.h"
+#include "ui/files/recovery_file.h"
+#include "ui/widgets/cue_line_edit.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

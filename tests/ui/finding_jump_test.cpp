@@ -14,9 +14,9 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/finding_line.h"
-#include "ui/finding_navigator.h"
-#include "ui/mark_highlighter.h"
+#include "ui/findings/finding_line.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/mark_highlighter.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

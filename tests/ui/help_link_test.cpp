@@ -12,9 +12,9 @@
 #include "tests/ui/fake_browser.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/help_page.h"
-#include "ui/help_window.h"
-#include "ui/link_label.h"
+#include "ui/widgets/link_label.h"
+#include "ui/window/help_page.h"
+#include "ui/window/help_window.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::FakeXdgOpen;

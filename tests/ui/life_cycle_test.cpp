@@ -10,9 +10,9 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/app_title.h"
-#include "ui/error_reporting.h"
-#include "ui/shutdown_signals.h"
+#include "ui/shell/shutdown_signals.h"
+#include "ui/widgets/app_title.h"
+#include "ui/widgets/error_reporting.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

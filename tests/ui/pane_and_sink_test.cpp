@@ -7,8 +7,8 @@
 #include <QTextLayout>
 
 #include "tests/ui/ui_test_registry.h"
-#include "ui/memo_pane.h"
-#include "ui/report_sink.h"
+#include "ui/findings/report_sink.h"
+#include "ui/widgets/memo_pane.h"
 
 using namespace Qt::StringLiterals;
 

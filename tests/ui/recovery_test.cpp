@@ -18,7 +18,7 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/shutdown_signals.h"
+#include "ui/shell/shutdown_signals.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

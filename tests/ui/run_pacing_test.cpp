@@ -18,11 +18,11 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/finding_navigator.h"
-#include "ui/finding_table.h"
-#include "ui/mark_highlighter.h"
-#include "ui/shutdown_signals.h"
-#include "ui/transcript_commands.h"
+#include "ui/files/transcript_commands.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/finding_table.h"
+#include "ui/findings/mark_highlighter.h"
+#include "ui/shell/shutdown_signals.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

@@ -10,11 +10,11 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/finding_navigator.h"
-#include "ui/link_label.h"
-#include "ui/mark_highlighter.h"
-#include "ui/pane_splitter.h"
-#include "ui/scheme_colours.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/mark_highlighter.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/pane_splitter.h"
+#include "ui/widgets/scheme_colours.h"
 
 using namespace Qt::StringLiterals;
 using morv::ContrastRatio;

@@ -16,12 +16,12 @@
 #include "settings/morv_settings.h"
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
-#include "ui/app_title.h"
-#include "ui/cue_line_edit.h"
-#include "ui/memo_pane.h"
-#include "ui/outer_geometry.h"
-#include "ui/spin_field.h"
-#include "ui/window.h"
+#include "ui/widgets/app_title.h"
+#include "ui/widgets/cue_line_edit.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/window/outer_geometry.h"
+#include "ui/window/window.h"
 
 using namespace Qt::StringLiterals;
 using morv::TForm1;

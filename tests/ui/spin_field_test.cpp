@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "tests/ui/ui_test_registry.h"
-#include "ui/spin_field.h"
+#include "ui/widgets/spin_field.h"
 
 using namespace Qt::StringLiterals;
 using morv::SpinField;

@@ -11,10 +11,10 @@
 #include <memory>
 #include <vector>
 
-#include "ui/file_chooser.h"
-#include "ui/recovery_file.h"
-#include "ui/transcript_commands.h"
-#include "ui/window.h"
+#include "ui/files/file_chooser.h"
+#include "ui/files/recovery_file.h"
+#include "ui/files/transcript_commands.h"
+#include "ui/window/window.h"
 
 namespace morv::testing {
 

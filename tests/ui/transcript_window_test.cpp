@@ -19,12 +19,12 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/finding_line.h"
-#include "ui/finding_navigator.h"
-#include "ui/finding_place_margin.h"
-#include "ui/finding_table.h"
-#include "ui/mark_highlighter.h"
-#include "ui/qt_translations.h"
+#include "ui/findings/finding_line.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/finding_place_margin.h"
+#include "ui/findings/finding_table.h"
+#include "ui/findings/mark_highlighter.h"
+#include "ui/shell/qt_translations.h"
 
 using namespace Qt::StringLiterals;
 using morv::TextEncoding;

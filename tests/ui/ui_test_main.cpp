@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "tests/ui/ui_test_registry.h"
-#include "ui/error_reporting.h"
+#include "ui/widgets/error_reporting.h"
 
 int main(int argc, char* argv[]) {
     morv::MorvApplication app(argc, argv);

@@ -10,11 +10,11 @@
 #include <QTest>
 #include <memory>
 
-#include "ui/cue_line_edit.h"
-#include "ui/memo_pane.h"
-#include "ui/other_windows.h"
-#include "ui/spin_field.h"
-#include "ui/window.h"
+#include "ui/files/other_windows.h"
+#include "ui/widgets/cue_line_edit.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/window/window.h"
 
 namespace morv::testing {
 

@@ -8,7 +8,7 @@
 #include "tests/ui/fake_browser.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/link_label.h"
+#include "ui/widgets/link_label.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::ShownWindow;

@@ -8,9 +8,9 @@
 
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/dock_layout.h"
-#include "ui/link_label.h"
-#include "ui/pane_splitter.h"
+#include "ui/widgets/dock_layout.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/pane_splitter.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::ShownWindow;

@@ -11,8 +11,8 @@
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
-#include "ui/app_title.h"
-#include "ui/report_sink.h"
+#include "ui/findings/report_sink.h"
+#include "ui/widgets/app_title.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;

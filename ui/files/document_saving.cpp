@@ -1,0 +1,75 @@
+#include "ui/files/document_saving.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <QAction>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "documents/document_save.h"
+#include "documents/transcript_file.h"
+
+namespace morv {
+
+DocumentSaving::DocumentSaving(QWidget* window)
+    : QObject(window),
+      trackChanges_(new QAction(QStringLiteral("Записывать правки как исправления"), this)) {
+    trackChanges_->setCheckable(true);
+}
+
+bool DocumentSaving::TrackChanges() const {
+    return trackChanges_->isChecked();
+}
+
+void DocumentSaving::SetTrackChanges(bool on) {
+    trackChanges_->setChecked(on);
+}
+
+QString DocumentSaving::Save(const QString& source, const QString& target,
+                             const QString& paneText) const {
+    TrackedChanges tracked;
+    if (TrackChanges()) {
+        tracked.on = true;
+        tracked.author = UserNameForChanges();
+        tracked.time = QDateTime::currentDateTimeUtc();
+    }
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return SaveDocumentInPlace(target, paneText, tracked).error;
+    return SaveDocumentCopy(source, target, paneText, tracked);
+}
+
+bool DocumentSaving::SameFormat(const QString& source, const QString& target) {
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
+        return true;
+    // The format is in the contents, whatever the source is called: only a flat OpenDocument
+    // file and a package are told apart, by the name the copy is to have.
+    QFile file(source);
+    const bool package = file.open(QIODevice::ReadOnly) && file.read(2) == "PK";
+    const QString suffix = QFileInfo(target).suffix();
+    const bool flatName = suffix.compare(u"fodt", Qt::CaseInsensitive) == 0;
+    const bool packageName = suffix.compare(u"odt", Qt::CaseInsensitive) == 0 ||
+                             suffix.compare(u"docx", Qt::CaseInsensitive) == 0;
+    return package ? !flatName : !packageName;
+}
+
+const SaveKind& DocumentSaving::WordKind() {
+    static const SaveKind kind{QStringLiteral("Документ Word (*.docx)"), QStringLiteral("docx")};
+    return kind;
+}
+
+QString UserNameForChanges() {
+    if (const passwd* user = ::getpwuid(::getuid())) {
+        const QString fullName = QString::fromLocal8Bit(user->pw_gecos).section(u',', 0, 0);
+        if (!fullName.trimmed().isEmpty())
+            return fullName.trimmed();
+        if (user->pw_name && *user->pw_name)
+            return QString::fromLocal8Bit(user->pw_name);
+    }
+    const QString login = qEnvironmentVariable("USER");
+    return login.isEmpty() ? QStringLiteral("Morv") : login;
+}
+
+}  // namespace morv

@@ -1,0 +1,364 @@
+#include "ui/files/transcript_commands.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+#include "ui/files/encoding_choice.h"
+#include "ui/files/odt_replacements.h"
+#include "ui/widgets/error_reporting.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/message_boxes.h"
+#include "ui/widgets/questions.h"
+
+namespace morv {
+namespace {
+
+const QString kCaption = QStringLiteral("Находим недостающие кавычки");
+
+const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QStringLiteral("odt")};
+const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
+const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
+
+QAction* NewAction(const QString& text, const QList<QKeySequence>& keys, QWidget* window) {
+    auto* action = new QAction(text, window);
+    action->setShortcuts(keys);
+    window->addAction(action);
+    return action;
+}
+
+}  // namespace
+
+TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString boxTitle,
+                                       std::function<bool()> isEnding)
+    : QObject(window),
+      window_(window),
+      pane_(pane),
+      title_(std::move(boxTitle)),
+      isEnding_(std::move(isEnding)),
+      chooser_(std::make_unique<FileDialogChooser>()),
+      encoding_(new EncodingChoice(window, title_,
+                                   [this](TextEncoding encoding) {
+                                       const QString path = path_;  // a save may reset path_
+                                       Open(path, encoding);
+                                   })),
+      documents_(new DocumentSaving(window)),
+      open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
+      save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
+      saveAs_(
+          NewAction(QStringLiteral("Сохранить как…"), {Qt::CTRL | Qt::SHIFT | Qt::Key_S}, window)),
+      undo_(NewAction(QStringLiteral("Отменить"), QKeySequence::keyBindings(QKeySequence::Undo),
+                      window)),
+      redo_(NewAction(QStringLiteral("Повторить"), QKeySequence::keyBindings(QKeySequence::Redo),
+                      window)) {
+    auto guarded = [](auto handler) { return [handler] { RunGuarded(handler); }; };
+    connect(open_, &QAction::triggered, this, guarded([this] { ChooseAndOpen(); }));
+    connect(save_, &QAction::triggered, this, guarded([this] { Save(); }));
+    connect(saveAs_, &QAction::triggered, this, guarded([this] { SaveAs(); }));
+    // Fields with an undo of their own take these keys first (as a shortcut override).
+    connect(undo_, &QAction::triggered, pane_, &QPlainTextEdit::undo);
+    connect(redo_, &QAction::triggered, pane_, &QPlainTextEdit::redo);
+
+    QTextDocument* document = pane_->document();
+    connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
+        if (!modified) {
+            replacedEdits_ = QString();  // back to what the file (or nothing) holds
+        }
+        UpdateCaption();
+    });
+    connect(document, &QTextDocument::contentsChanged, this, [this] { editsKept_ = false; });
+
+    pane_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(pane_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { RunGuarded([&] { ShowPaneMenu(at); }); });
+    UpdateCaption();
+}
+
+TranscriptCommands::~TranscriptCommands() = default;
+
+void TranscriptCommands::SetFileChooser(std::unique_ptr<FileChooser> chooser) {
+    chooser_ = std::move(chooser);
+}
+
+QList<QAction*> TranscriptCommands::FileActions() const {
+    return {open_, save_, saveAs_};
+}
+
+bool TranscriptCommands::HasUnsavedEdits() const {
+    const QTextDocument* document = pane_->document();
+    // With no file behind it, an emptied pane has nothing left to lose, unless emptying it
+    // threw away edits.
+    return document->isModified() &&
+           (!path_.isEmpty() || !document->isEmpty() || !replacedEdits_.isNull());
+}
+
+void TranscriptCommands::MarkUnsavedEditsKept() {
+    editsKept_ = true;
+}
+
+bool TranscriptCommands::UnsavedEditsKept() const {
+    return editsKept_ && HasUnsavedEdits();
+}
+
+bool TranscriptCommands::SettleUnsavedEdits() {
+    if (!HasUnsavedEdits() || editsKept_) {
+        return true;
+    }
+    switch (AskToSaveChanges(window_, title_)) {
+        case UnsavedEditsAnswer::Save:
+            return !Ending() && Save();
+        case UnsavedEditsAnswer::Discard:
+            return !Ending();
+        case UnsavedEditsAnswer::Cancel:
+            break;
+    }
+    return false;
+}
+
+void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
+    // A file's text or unsaved edits replaced by a click exist nowhere else but in undo: the
+    // replacement is an edit then, and what it replaced is kept for the recovery file.
+    if (text.isEmpty() && pane_->document()->isEmpty()) {
+        return;  // nothing to replace, nothing to undo
+    }
+    const bool replacesSomething = HasUnsavedEdits() || !path_.isEmpty();
+    QString replaced = replacesSomething && HasUnsavedEdits() ? pane_->PaneText() : QString();
+    QTextCursor cursor(pane_->document());
+    cursor.select(QTextCursor::Document);
+    if (text.isEmpty()) {
+        cursor.removeSelectedText();
+    } else {
+        cursor.insertText(text);  // one undo step with the removal of the selection
+    }
+    pane_->setTextCursor(cursor);
+    if (!replacesSomething) {
+        if (fromClipboard) {
+            pane_->document()->setModified(false);
+        }
+        return;
+    }
+    if (!replaced.isNull()) {
+        replacedEdits_ = std::move(replaced);
+    }
+    pane_->document()->setModified(true);
+    UpdateCaption();
+}
+
+void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
+                                      const QString& replacedEdits) {
+    Transcript restored;
+    QString path;
+    if (!sourcePath.isEmpty()) {
+        if (TranscriptReading reading = ReadTranscript(sourcePath); reading.ok()) {
+            restored = std::move(*reading.transcript);
+            path = sourcePath;
+        }
+    }
+    if (replacedEdits.isNull()) {
+        restored.text = text;
+        Show(restored, path);
+        pane_->document()->setModified(true);
+        return;
+    }
+    // As they were: the replaced edits one undo step behind the text.
+    restored.text = replacedEdits;
+    Show(restored, path);
+    pane_->document()->setModified(true);
+    ReplaceText(text, false);
+}
+
+bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
+    if (Ending()) {
+        return false;
+    }
+    // Read first: a file that cannot be opened costs no question about the pane's edits.
+    TranscriptReading reading = ReadTranscript(path, encoding);
+    if (!reading.ok()) {
+        ShowErrorBox(window_, title_, reading.error);
+        return false;
+    }
+    if (!SettleUnsavedEdits()) {
+        return false;
+    }
+    // Reopening: what the question may just have saved is what to read.
+    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {
+        ShowErrorBox(window_, title_, reading.error);
+        return false;
+    }
+    Show(*reading.transcript, QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+void TranscriptCommands::ChooseAndOpen() {
+    const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
+    const QString path = chooser_->ChooseFileToOpen(window_, folder);
+    if (!path.isEmpty()) {
+        Open(path);
+    }
+}
+
+bool TranscriptCommands::Save() {
+    if (!saveAsOnlyReason_.isEmpty()) {
+        ShowNotice(window_, title_, saveAsOnlyReason_);
+        return !Ending() && SaveAs();
+    }
+    if (path_.isEmpty()) {
+        return SaveAs();
+    }
+    return WriteTo(path_, format_);
+}
+
+bool TranscriptCommands::SaveAs() {
+    const std::vector<SaveKind> kinds = SaveKinds();
+    const QString path = chooser_->ChooseFileToSave(window_, SuggestedPath(kinds.front()), kinds);
+    if (path.isEmpty() || Ending()) {
+        return false;
+    }
+    const QString suffix = QFileInfo(path).suffix();
+    const bool odt = suffix.compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
+    const bool docx = suffix.compare(DocumentSaving::WordKind().suffix, Qt::CaseInsensitive) == 0;
+    return WriteTo(path, docx  ? TranscriptFormat::Docx
+                         : odt ? TranscriptFormat::Odt
+                               : TranscriptFormat::PlainText);
+}
+
+void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
+    std::unique_ptr<QMenu> menu(pane_->createStandardContextMenu(viewportPosition));
+    QAction* first = menu->actions().value(0);
+    menu->insertActions(first, FileActions());
+    const bool text = !path_.isEmpty() && format_ == TranscriptFormat::PlainText;
+    menu->insertMenu(first, encoding_->NewMenu(
+                                menu.get(), text ? std::optional(layout_.encoding) : std::nullopt));
+    menu->insertAction(first, documents_->TrackChangesAction());
+    menu->insertSeparator(first);
+    menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
+}
+
+void TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
+    pane_->setPlainText(transcript.text);
+    pane_->document()->setModified(false);
+    path_ = path;
+    diskCopy_.Remember(path_);
+    format_ = transcript.format;
+    layout_ = transcript.layout;
+    saveAsOnlyReason_ = transcript.saveAsOnlyReason;
+    writtenHere_ = false;
+    encoding_->Shown(transcript.undecodableLines);
+    UpdateCaption();
+    emit FileShown(path_);
+    emit TranscriptShown();
+}
+
+bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
+    switch (diskCopy_.BeforeWriting(window_, title_, path)) {
+        case OverwriteAnswer::Overwrite:
+            break;
+        case OverwriteAnswer::SaveAs:
+            return !Ending() && SaveAs();
+        case OverwriteAnswer::Cancel:
+            return false;
+    }
+    if (Ending()) {
+        return false;
+    }
+    const QString text = pane_->PaneText();
+    const QString name = QFileInfo(path).fileName();
+    if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
+        return false;
+    }
+    TextLayout layout = layout_;
+    if (format_ != TranscriptFormat::PlainText) {
+        layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
+    }
+    QString error;
+    // The user's own document, in its own format: their text laid over it.
+    const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
+                              !writtenHere_ && DocumentSaving::SameFormat(path_, path);
+    if (overDocument) {
+        error = documents_->Save(path_, path, text);
+    } else if (format == TranscriptFormat::Docx) {
+        error = QStringLiteral(
+                    "Не удалось сохранить файл «%1»: документ Word получается только "
+                    "из документа Word.")
+                    .arg(name);
+    } else if (format == TranscriptFormat::Odt) {
+        if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
+            return false;
+        }
+        error = SaveTranscriptOdt(path, text);
+    } else {
+        if (!CanStoreIn(text, layout.encoding)) {
+            const QString question =
+                QStringLiteral(
+                    "Некоторые знаки текста нельзя записать в кодировке файла «%1». "
+                    "Сохранить его в UTF-8?")
+                    .arg(name);
+            if (!AskYesOrNo(window_, title_, question, QStringLiteral("Сохранить в UTF-8"),
+                            QStringLiteral("Отмена")) ||
+                Ending()) {
+                return false;
+            }
+            layout.encoding = TextEncoding::Utf8;
+        }
+        error = SaveTranscriptText(path, text, layout);
+    }
+    if (!error.isEmpty()) {
+        ShowErrorBox(window_, title_, error);
+        return false;
+    }
+    writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
+    encoding_->Saved();
+    path_ = QFileInfo(path).absoluteFilePath();
+    diskCopy_.Remember(path_);
+    saveAsOnlyReason_.clear();
+    format_ = format;
+    if (format == TranscriptFormat::PlainText) {
+        layout_ = layout;
+    }
+    pane_->document()->setModified(false);
+    UpdateCaption();
+    emit FileShown(path_);
+    return true;
+}
+
+// A text file is offered as text first, in its own encoding; a document as a document first;
+// text with no file behind it as UTF-8 text first.
+std::vector<SaveKind> TranscriptCommands::SaveKinds() const {
+    if (path_.isEmpty()) {
+        return {kUtf8Text, kOdt};
+    }
+    if (format_ == TranscriptFormat::PlainText) {
+        return {kText, kOdt};
+    }
+    if (format_ == TranscriptFormat::Docx) {
+        return {DocumentSaving::WordKind(), kOdt, kUtf8Text};
+    }
+    return {kOdt, kUtf8Text};
+}
+
+QString TranscriptCommands::SuggestedPath(const SaveKind& kind) const {
+    if (path_.isEmpty()) {
+        return QDir::home().filePath(QStringLiteral("Расшифровка.") + kind.suffix);
+    }
+    const QFileInfo file(path_);
+    return file.dir().filePath(file.completeBaseName() + u'.' + kind.suffix);
+}
+
+void TranscriptCommands::UpdateCaption() {
+    if (path_.isEmpty()) {
+        window_->setWindowModified(false);
+        window_->setWindowTitle(kCaption);
+        return;
+    }
+    // "[*]" marks where the modified mark goes; one typed in a file name stays literal.
+    QString name = QFileInfo(path_).fileName();
+    name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    window_->setWindowTitle(name + QStringLiteral("[*] — ") + kCaption);
+    window_->setWindowModified(HasUnsavedEdits());
+}
+
+}  // namespace morv

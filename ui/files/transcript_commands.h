@@ -1,0 +1,130 @@
+// The source pane as the editor of a transcript file.
+//
+// It knows which file the pane shows (none at first), opens another (Open: Ctrl+O, a dropped
+// file, the command line) and saves (Save: Ctrl+S; SaveAs: Ctrl+Shift+S). A plain-text file
+// is saved back in its own encoding and line ends. A .docx or .odt the user opened is saved in
+// place with only the changed text rewritten (see document_saving.h); Save As offers its
+// own format first, then .odt and UTF-8 text. A file that cannot be read or saved
+// is named in an error box, and the pane keeps its text. A file that another program changed
+// since it was opened or saved here is not written over without asking (disk_copy_guard.h).
+// A document whose text cannot go back into it (Transcript::saveAsOnlyReason) is saved under a
+// new name only, after the user is told why.
+//
+// Unsaved edits are edits that exist nowhere else: made since the last open or save, or since
+// a paste over nothing of the user's (pasted text is still on the clipboard). With a file open the
+// caption is "<file name>[*] — Находим недостающие кавычки" and marks unsaved edits; with none it
+// is the plain caption. Before the pane's text is given up (another file, the window closing) the
+// user is asked "Сохранить изменения?" about unsaved edits, unless they are already kept in the
+// recovery file and have not changed since.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "documents/transcript_file.h"
+#include "ui/files/disk_copy_guard.h"
+#include "ui/files/document_saving.h"
+#include "ui/files/file_chooser.h"
+
+class QAction;
+class QWidget;
+
+namespace morv {
+
+class EncodingChoice;
+class MemoPane;
+
+class TranscriptCommands : public QObject {
+    Q_OBJECT
+public:
+    // `isEnding` tells whether the program has started to end, after which no question is
+    // asked and no file is opened. Boxes carry `boxTitle`.
+    TranscriptCommands(QWidget* window, MemoPane* pane, QString boxTitle,
+                       std::function<bool()> isEnding);
+    ~TranscriptCommands() override;
+
+    void SetFileChooser(std::unique_ptr<FileChooser> chooser);
+
+    // "Открыть…" (Ctrl+O), "Сохранить" (Ctrl+S), "Сохранить как…" (Ctrl+Shift+S), added to
+    // the window so that their keys work anywhere in it. Undo and redo keys pressed where the
+    // focus has no undo of its own (a button just clicked, a check box) act on the pane.
+    QList<QAction*> FileActions() const;
+
+    QString FilePath() const { return path_; }  // absolute; empty when no file is open
+    DocumentSaving* Documents() const { return documents_; }
+    bool HasUnsavedEdits() const;
+
+    // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
+    // when told to. True when the pane's text may now be given up.
+    bool SettleUnsavedEdits();
+
+    // The recovery file now holds the pane's text: no question until it is edited again.
+    void MarkUnsavedEditsKept();
+    bool UnsavedEditsKept() const;
+
+    // Replaces the whole text as one step that undo takes back (Очистить, Вставить). Replacing
+    // a file's text or unsaved edits is an unsaved edit itself; otherwise a paste
+    // (`fromClipboard`) leaves no unsaved edits, the text being still on the clipboard.
+    void ReplaceText(const QString& text, bool fromClipboard);
+    // The unsaved edits the last Очистить or Вставить replaced, while undo can still bring
+    // them back (null otherwise).
+    QString ReplacedEdits() const { return replacedEdits_; }
+
+    // Puts recovered edits into the pane as unsaved edits of `sourcePath`, which is opened
+    // again when it can still be read so that a save goes where the edits belong. Edits that
+    // Очистить or Вставить had replaced come back one undo step behind `text`.
+    void RestoreEdits(const QString& text, const QString& sourcePath,
+                      const QString& replacedEdits = QString());
+
+signals:
+    // The pane now shows the file at `path` (absolute), just opened or saved under it.
+    void FileShown(const QString& path);
+
+public slots:
+    // Reads the file, then settles unsaved edits. With `encoding`, a plain-text file is read in
+    // it (the "Кодировка" submenu), after the edits are settled.
+    bool Open(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
+    void ChooseAndOpen();
+    bool Save();
+    bool SaveAs();
+    void ShowPaneMenu(const QPoint& viewportPosition);
+
+signals:
+    // Another transcript is in the pane (opened, or recovered edits put back).
+    void TranscriptShown();
+
+private:
+    void Show(const Transcript& transcript, const QString& path);
+    bool WriteTo(const QString& path, TranscriptFormat format);
+    std::vector<SaveKind> SaveKinds() const;
+    QString SuggestedPath(const SaveKind& kind) const;
+    void UpdateCaption();
+    bool Ending() const { return isEnding_(); }
+
+    QWidget* window_;
+    MemoPane* pane_;
+    QString title_;
+    std::function<bool()> isEnding_;
+    std::unique_ptr<FileChooser> chooser_;
+    EncodingChoice* encoding_;
+    DocumentSaving* documents_;
+    QAction* open_;
+    QAction* save_;
+    QAction* saveAs_;
+    QAction* undo_;
+    QAction* redo_;
+
+    QString path_;
+    TranscriptFormat format_ = TranscriptFormat::PlainText;
+    TextLayout layout_;
+    bool writtenHere_ = false;  // path_ is an .odt this program wrote, not the user's document
+    bool editsKept_ = false;
+    QString replacedEdits_;     // see ReplacedEdits()
+    DiskCopyGuard diskCopy_;    // what path_ held when last read or written here
+    QString saveAsOnlyReason_;  // said before Save turns to Save As (Transcript's)
+};
+
+}  // namespace morv

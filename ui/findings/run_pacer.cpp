@@ -1,0 +1,155 @@
+#include "ui/findings/run_pacer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <algorithm>
+
+#include "ui/findings/report_sink.h"
+#include "ui/findings/run_channel.h"
+
+namespace morv {
+namespace {
+
+constexpr int kBarSteps = 1000;
+
+}  // namespace
+
+RunPacer::RunPacer(QWidget* window, QStatusBar* statusBar, ReportPaneSink& sink, RunTiming timing)
+    : window_(window), statusBar_(statusBar), sink_(sink), timing_(timing) {
+    qApp->installEventFilter(this);
+    slices_.setInterval(std::max(0, timing_.sliceMs));
+    connect(&slices_, &QTimer::timeout, this, &RunPacer::ShowWhatCame);
+}
+
+RunPacer::~RunPacer() {
+    qApp->removeEventFilter(this);
+    StopAndWait();
+    delete bar_;
+}
+
+void RunPacer::StopAndWait() {
+    if (channel_ && !finished_) {
+        Stop();
+    }
+    if (worker_.joinable()) {
+        worker_.join();
+    }
+}
+
+void RunPacer::Start(CheckInputs inputs, const QString& source) {
+    source_ = source;
+    inputs.SourceText = {reinterpret_cast<const char16_t*>(source_.utf16()),
+                         std::size_t(source_.size())};
+    // The worker only posts: the call runs here, on this object's thread, or never if the pacer
+    // is gone by then.
+    channel_ = std::make_unique<RunChannel>([self = QPointer<RunPacer>(this)] {
+        QMetaObject::invokeMethod(self.data(), &RunPacer::ShowWhatCame, Qt::QueuedConnection);
+    });
+    sinceStart_.start();
+    slices_.start();
+    worker_ = std::thread([channel = channel_.get(), inputs = std::move(inputs), timing = timing_] {
+        QueuedRunSink sink(*channel, timing.batchLines, timing.sliceMs);
+        bool completed = false;
+        try {
+            completed = RunChecks(inputs, sink, sink);
+        } catch (...) {
+            // Out of memory on a huge text: the run ends where it got to.
+        }
+        sink.Finish(completed);
+    });
+}
+
+void RunPacer::Abandon() {
+    Stop();
+    finished_ = true;
+    slices_.stop();
+    qApp->removeEventFilter(this);
+    delete bar_;
+    StopAndWait();
+}
+
+void RunPacer::Stop() {
+    stopped_ = true;
+    if (channel_) {
+        channel_->Stop();
+    }
+}
+
+void RunPacer::ShowWhatCame() {
+    if (showing_ || finished_ || !channel_) {
+        return;  // called again from within a notice's own event loop
+    }
+    showing_ = true;
+    // One batch at a time, back to the event loop in between: the worker hands the next one
+    // over meanwhile, and input and repaints come between the two.
+    if (std::optional<SinkBatch> batch = channel_->TakeBatch()) {
+        for (SinkCall& call : *batch) {
+            if (finished_) {
+                return;  // abandoned from within a notice: nothing more goes into the window
+            }
+            switch (call.kind) {
+                case SinkCall::Kind::Clear:
+                    sink_.ClearReport();
+                    break;
+                case SinkCall::Kind::Line:
+                    sink_.AppendReportLine(call.text);
+                    break;
+                case SinkCall::Kind::Finding:
+                    sink_.AppendFinding(call.finding, call.text);
+                    break;
+                case SinkCall::Kind::Status:
+                    sink_.SetStatusText(call.text);
+                    break;
+                case SinkCall::Kind::Notice:
+                    if (!stopped_) {
+                        sink_.Notify(call.text);
+                    }
+                    break;
+            }
+        }
+        sink_.Flush();
+        channel_->BatchShown();
+    }
+    showing_ = false;
+    ShowProgress();
+    if (const std::optional<bool> completed = channel_->Outcome()) {
+        finished_ = true;
+        slices_.stop();
+        StopAndWait();  // the worker has nothing left to do but return
+        qApp->removeEventFilter(this);
+        delete bar_;
+        emit Finished(*completed && !stopped_);
+    }
+}
+
+void RunPacer::ShowProgress() {
+    if (!bar_ && !finished_ && sinceStart_.elapsed() >= timing_.progressAfterMs) {
+        bar_ = new QProgressBar(statusBar_);
+        bar_->setObjectName(QStringLiteral("RunProgress"));
+        bar_->setAccessibleName(QStringLiteral("Ход проверки"));
+        bar_->setRange(0, kBarSteps);
+        bar_->setMaximumHeight(statusBar_->height());
+        bar_->setMaximumWidth(160);
+        statusBar_->addPermanentWidget(bar_);
+    }
+    const std::size_t total = channel_->Total();
+    if (bar_ && total != 0) {
+        const double part = std::min(1.0, double(channel_->Done()) / double(total));
+        bar_->setValue(int(part * kBarSteps));
+    }
+}
+
+bool RunPacer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
+        static_cast<QWidget*>(watched)->window() == window_) {
+        Stop();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace morv

@@ -1,0 +1,83 @@
+#include "ui/findings/spoken_texts.h"
+
+namespace morv {
+namespace {
+
+QString KindWords(const SpokenFinding& finding) {
+    switch (finding.Kind) {
+        case SpokenFindingKind::SurplusOpening:
+            return QStringLiteral("лишняя открывающая ") + finding.Mark;
+        case SpokenFindingKind::SurplusClosing:
+            return QStringLiteral("лишняя закрывающая ") + finding.Mark;
+        case SpokenFindingKind::RepeatedSpeaker:
+            return QStringLiteral("говорящий повторяется");
+    }
+    return QString();
+}
+
+// A report line may hold line breaks of its own, which a screen reader would read as pauses
+// or not at all.
+QString OneLine(const QString& text) {
+    return text.simplified();
+}
+
+// The status line puts one pair's counts straight after the other's ("» - 3( - 1"): heard
+// that way, the count and the next mark run together.
+QString PairsApart(const QString& status) {
+    QString apart;
+    apart.reserve(status.size() + 8);
+    for (qsizetype i = 0; i < status.size(); ++i) {
+        apart += status[i];
+        const bool nextStartsPair = i + 1 < status.size() && !status[i + 1].isDigit() &&
+                                    !status[i + 1].isSpace() && status[i + 1] != u';';
+        if (status[i].isDigit() && nextStartsPair) {
+            apart += QStringLiteral(", ");
+        }
+    }
+    return apart;
+}
+
+}  // namespace
+
+QString FindingCountText(std::size_t count) {
+    const std::size_t lastTwo = count % 100;
+    const std::size_t last = count % 10;
+    const char16_t* word = u"находок";
+    if (lastTwo < 11 || lastTwo > 14) {
+        if (last == 1) {
+            word = u"находка";
+        } else if (last >= 2 && last <= 4) {
+            word = u"находки";
+        }
+    }
+    return QString::number(count) + u' ' + QString::fromUtf16(word);
+}
+
+QString SpokenFindingText(const SpokenFinding& finding) {
+    QString text = KindWords(finding);
+    if (finding.Line > 0) {
+        text += QStringLiteral(", строка %1, знак %2").arg(finding.Line).arg(finding.Column);
+    }
+    const QString excerpt = OneLine(finding.Excerpt);
+    if (!excerpt.isEmpty()) {
+        text += QStringLiteral(": ") + excerpt;
+    }
+    if (finding.Count > 0) {
+        text += QStringLiteral("; %1 из %2").arg(finding.Index).arg(finding.Count);
+    }
+    return text;
+}
+
+QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished) {
+    QString text =
+        finished ? QStringLiteral("Проверка закончена: ") : QStringLiteral("Проверка прервана: ");
+    text += findingCount == 0 ? QStringLiteral("находок нет") : FindingCountText(findingCount);
+    text += u'.';
+    const QString status = PairsApart(OneLine(statusLine));
+    if (!status.isEmpty()) {
+        text += u' ' + status;
+    }
+    return text;
+}
+
+}  // namespace morv

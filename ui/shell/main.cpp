@@ -1,0 +1,37 @@
+// Morv: proofreading aid for Russian interview transcripts. One window; the settings are
+// loaded when it is created and saved when it is closed, also on log-off and shutdown. A file
+// named on the command line is opened once the window is shown.
+#include <QIcon>
+#include <QTimer>
+
+#include "documents/native_file_names.h"
+#include "ui/shell/command_line.h"
+#include "ui/shell/display_loss.h"
+#include "ui/shell/qt_translations.h"
+#include "ui/shell/shutdown_signals.h"
+#include "ui/widgets/error_reporting.h"
+#include "ui/window/window.h"
+
+int main(int argc, char* argv[]) {
+    if (const auto answered = morv::AnswerInfoOptions(argc, argv)) {
+        return *answered;
+    }
+    morv::MorvApplication app(argc, argv);
+    morv::RememberNativeFileNames(argc, argv);
+    app.setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
+    // Ties the window to its desktop entry: its icon and name in docks and task switchers.
+    QGuiApplication::setDesktopFileName(QStringLiteral(MORV_APP_ID));
+
+    morv::InstallQtTranslations(app);
+
+    morv::TForm1 Form1;
+    morv::ShutdownSignalBridge shutdown(&Form1);
+    morv::EndWithWindowOnExit(&Form1);
+    // Ended by a signal: unsaved edits go to the recovery file before anything else.
+    QObject::connect(&shutdown, &morv::ShutdownSignalBridge::Ending, &Form1,
+                     &morv::TForm1::KeepUnsavedEdits);
+    Form1.show();
+    // From inside the event loop, so that a signal during a question still ends the program.
+    QTimer::singleShot(0, &Form1, [&] { Form1.OpenAtStart(app.arguments().mid(1)); });
+    return app.exec();
+}

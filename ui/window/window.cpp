@@ -1,0 +1,342 @@
+#include "ui/window/window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSessionManager>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QUrl>
+
+#include "checks/check_run.h"
+#include "settings/check_settings.h"
+#include "settings/leftover_files.h"
+#include "ui/files/recovery_file.h"
+#include "ui/files/transcript_commands.h"
+#include "ui/findings/finding_navigator.h"
+#include "ui/findings/finding_place_margin.h"
+#include "ui/findings/finding_speech.h"
+#include "ui/findings/finding_table.h"
+#include "ui/findings/report_sink.h"
+#include "ui/findings/spoken_texts.h"
+#include "ui/widgets/announcer.h"
+#include "ui/widgets/app_title.h"
+#include "ui/widgets/cue_line_edit.h"
+#include "ui/widgets/error_reporting.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/message_boxes.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/widgets/text_units.h"
+#include "ui/window/accessibility.h"
+#include "ui/window/help_window.h"
+
+namespace morv {
+namespace {
+
+constexpr QPoint kDesignedPosition(0, 219);
+constexpr QSize kDesignedClientSize(729, 472);
+constexpr QColor kHoverColour(255, 0, 0);
+
+QFont WindowFont() {
+    QFont font(QStringList{QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setPixelSize(11);
+    return font;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
+    InstallAccessibleRoles();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Находим недостающие кавычки"));
+    setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
+    setFont(WindowFont());
+    // The designed colour is the scheme's button face: a role rather than a colour, so that it
+    // follows a change of the scheme.
+    setBackgroundRole(QPalette::Button);
+
+    CreateHalves();
+    CreateOptionArea();
+    CreateCommandArea();
+    CreateHiddenControls();
+    SetTabOrder();
+    TieLabelsToFields();
+    ConnectHandlers();
+    findingTable_ = new FindingTable(Memo1->document(), this);
+    findings_ = new FindingNavigator(Memo1, Memo2, findingTable_, this);
+    findingPlaces_ = new FindingPlaceMargin(Memo2, findingTable_);
+    FindingPosition = new QLabel(StatusBar1);
+    FindingPosition->setObjectName(QStringLiteral("FindingPosition"));
+    FindingPosition->setAccessibleName(QStringLiteral("Текущая находка"));
+    FindingPosition->setTextFormat(Qt::PlainText);
+    FindingPosition->hide();
+    StatusBar1->addPermanentWidget(FindingPosition);
+    connect(findings_, &FindingNavigator::CurrentChanged, this, &TForm1::ShowCurrentFinding);
+    announcer_ = new Announcer(this);
+    help_ = new HelpOpener(this);
+    new FindingSpeech(findings_, Memo2, findingTable_, announcer_);
+    CreateFileCommands();
+    CreateShortcuts();
+
+    move(kDesignedPosition);
+    resize(kDesignedClientSize);
+    Memo1->setFocus();
+
+    RunGuarded([this] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (run_ != nullptr) {
+        run_.reset();  // stops the run; its thread is gone before the controls
+        QApplication::restoreOverrideCursor();
+    }
+    EndOnce();
+}
+
+void TForm1::ConnectHandlers() {
+    auto guarded = [this](void (TForm1::*handler)()) {
+        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
+    };
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, guarded(&TForm1::BitBtn2Click));
+    connect(BtPaste, &QPushButton::clicked, this, guarded(&TForm1::BtPasteClick));
+    connect(SpinEdit2, &SpinField::TextChanged, this, guarded(&TForm1::SpinEdit2Change));
+    connect(Label5, &LinkLabel::Clicked, this, guarded(&TForm1::Label5Click));
+    connect(Label5, &LinkLabel::MouseEntered, this, guarded(&TForm1::Label5MouseEnter));
+    connect(Label5, &LinkLabel::MouseLeft, this, guarded(&TForm1::Label5MouseLeave));
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData,
+            Qt::DirectConnection);
+}
+
+// Window-wide keys: they work whichever control has the focus.
+void TForm1::CreateShortcuts() {
+    auto windowKey = [this](QKeySequence keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [action] { RunGuarded(action); });
+    };
+    windowKey(QKeySequence(Qt::Key_F1), [this] { Label5Click(); });
+    windowKey(QKeySequence(Qt::Key_F8), [this] { findings_->StepToFinding(true); });
+    windowKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { findings_->StepToFinding(false); });
+}
+
+void TForm1::FormCreate() {
+    LoadSettings();
+}
+
+void TForm1::FormDestroy() {
+    SaveSettings();
+}
+
+// Closing and destruction both end here; the settings are saved exactly once, with the window
+// already out of sight.
+void TForm1::EndOnce() {
+    if (ending_) {
+        return;
+    }
+    ending_ = true;
+    hide();
+    RunGuarded([this] { FormDestroy(); });
+}
+
+void TForm1::EndWithoutDisplay() noexcept {
+    if (ending_) {
+        return;
+    }
+    KeepUnsavedEdits();
+    ending_ = true;
+    if (run_ != nullptr) {
+        run_->StopAndWait();  // the program ends under it
+    }
+    try {
+        SaveSettings();
+    } catch (...) {
+        // No display is left to show the error on.
+    }
+}
+
+// The session manager asks before it ends the session, and the X server may go away right after
+// without the window ever being closed: the settings are written now. Nothing here may wait
+// for the user unless the session manager allows it, so a failure is shown only then.
+void TForm1::CommitData(QSessionManager& manager) {
+    if (ending_) {
+        return;
+    }
+    KeepUnsavedEdits();
+    try {
+        SaveSettingsForSession();
+    } catch (...) {
+        if (manager.allowsErrorInteraction()) {
+            ReportCurrentException();
+            manager.release();
+        }
+    }
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (run_ != nullptr) {
+        // The run sees this at its next question, within a slice; BitBtn1Click closes then.
+        run_->Stop();
+        closeAfterRun_ = true;
+        event->ignore();
+        return;
+    }
+    if (!ending_ && !SettleBeforeClosing()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    EndOnce();
+}
+
+void TForm1::Notify(const QString& text) {
+    if (ending_ || closeAfterRun_) {
+        return;  // the program is on its way out: nobody is left to read it
+    }
+    // A notice waits for the user, so it gets the ordinary pointer back meanwhile.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    ShowNotice(this, title_, text);
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+}
+
+QString TForm1::StoppedNote() {
+    return QStringLiteral("Проверка прервана");
+}
+
+QString TForm1::OmittedFindingsNote(std::size_t shown, std::size_t omitted) {
+    const QLocale russian(QLocale::Russian);
+    return QStringLiteral("Показаны первые %1 находок, ещё %2 — нет")
+        .arg(russian.toString(qulonglong{shown}), russian.toString(qulonglong{omitted}));
+}
+
+void TForm1::ShowStoppedNote(const QString& text) {
+    stoppedNote_ = new QLabel(text.isEmpty() ? StoppedNote() : text, StatusBar1);
+    stoppedNote_->setObjectName(QStringLiteral("StoppedNote"));
+    StatusBar1->addPermanentWidget(stoppedNote_);
+}
+
+void TForm1::BitBtn1Click() {
+    if (run_ != nullptr) {
+        return;  // a run is under way: that run goes on
+    }
+    delete stoppedNote_;
+    stoppedNote_ = nullptr;
+    const QString source = Memo1->PaneText();
+    // The clicked button took the focus: a spin field being typed in has clamped its number.
+    const CheckInputs inputs = CheckInputsFrom(CurrentSettings());
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    runSink_ = std::make_unique<ReportPaneSink>(
+        Memo2, StatusPanel, [this](const QString& text) { Notify(text); }, findingTable_);
+    findingTable_->BeginRun(source);
+    findings_->ForgetCurrent();
+    run_ = std::make_unique<RunPacer>(this, StatusBar1, *runSink_, Pacing);
+    connect(run_.get(), &RunPacer::Finished, this,
+            [this](bool completed) { RunGuarded([&] { RunEnded(completed); }); });
+    run_->Start(inputs, source);
+}
+
+void TForm1::RunEnded(bool completed) {
+    // Finished comes from within the pacer: it goes once that call is over.
+    run_.release()->deleteLater();
+    QApplication::restoreOverrideCursor();
+    if (closeAfterRun_) {
+        findingTable_->EndRun();
+        close();  // nobody is left to read the rest of the report
+        return;
+    }
+    runSink_->Flush();
+    const std::size_t omittedFindings = runSink_->OmittedFindings();
+    runSink_.reset();
+    findingTable_->EndRun();
+    AnnounceLabelText(StatusPanel);
+    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
+    if (!completed) {
+        ShowStoppedNote();
+    } else if (omittedFindings > 0) {
+        ShowStoppedNote(OmittedFindingsNote(ReportPaneSink::kMaxFindings, omittedFindings));
+    }
+}
+
+void TForm1::ForgetLastRun() {
+    if (run_ != nullptr) {
+        // This may come while the run shows a notice, from within the pacer: it goes once
+        // that is over, and the sink it writes to stays until the next run.
+        run_->Abandon();
+        run_.release()->deleteLater();
+        QApplication::restoreOverrideCursor();
+    }
+    delete stoppedNote_;
+    stoppedNote_ = nullptr;
+    Memo2->clear();
+    StatusPanel->clear();
+    findingTable_->Clear();
+    findings_->ForgetCurrent();
+}
+
+void TForm1::ShowCurrentFinding(std::size_t number, std::size_t count) {
+    FindingPosition->setVisible(number != 0);
+    FindingPosition->setText(number == 0 ? QString()
+                                         : QStringLiteral("%1 из %2").arg(number).arg(count));
+}
+
+void TForm1::BitBtn2Click() {
+    transcripts_->ReplaceText(QString(), false);
+}
+
+void TForm1::BtPasteClick() {
+    transcripts_->ReplaceText(QGuiApplication::clipboard()->text(), true);
+}
+
+void TForm1::SpinEdit2Change() {
+    Memo1->SetFontSize(SpinEdit2->Value());
+    Memo2->SetFontSize(SpinEdit2->Value());
+}
+
+void TForm1::Label5Click() {
+    help_->Open(QUrl(Label5->toolTip()));
+}
+
+void TForm1::Label5MouseEnter() {
+    QPalette hover = Label5->palette();
+    hover.setColor(QPalette::WindowText, kHoverColour);
+    Label5->setPalette(hover);
+}
+
+// Back to the inherited colours rather than a copy of today's: the label then follows a change
+// of the colour scheme like every other control.
+void TForm1::Label5MouseLeave() {
+    QPalette inherited;
+    inherited.setResolveMask(0);
+    Label5->setPalette(inherited);
+}
+
+// BitBtn1 is the default button. Enter reaches the window only from fields that do not use it
+// themselves (the edit, the check boxes, the separator box with its list closed); the panes
+// take it as a line break, the spin fields beep, a focused auto-default button clicks itself.
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (enter && plain) {
+        if (BitBtn1->isEnabled() && BitBtn1->isVisible()) {
+            BitBtn1->click();
+        }
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace morv

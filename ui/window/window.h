@@ -1,0 +1,239 @@
+// The program's one window, Form1.
+//
+// The left half holds the source pane Memo1 over the option area Panel1 (which pairs to check,
+// the excerpt length, the speaker check, paste and clear); the right half holds the report pane
+// Memo2 over the command area Panel4 (the Start button BitBtn1 "НАЧАЛИ", the help link, the
+// version). A draggable splitter divides the halves; the status line runs along the bottom.
+// Every part keeps its designed place and size; a window smaller than that simply clips it.
+//
+// A check run (BitBtn1Click) takes the controls' values as settings, turns them into
+// CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
+// through a ReportPaneSink: report lines into Memo2, pair counts into the status line, notices
+// in modal boxes. Enter starts a run from any field but the panes and the spin fields. The
+// window stays alive during a run and shows its progress; Escape stops it, leaving the report
+// and the status line as far as they got and the note "Проверка прервана" at the right of the
+// status bar until the next run. A click on Start during a run starts nothing; the source
+// pane may be edited meanwhile (the run checks the text as it was, and its findings follow the
+// edits). Closing the window during a run stops the run first, then ends as always.
+//
+// Each finding is kept as a value in a FindingTable that follows the edits of Memo1: double-
+// click a finding line (or Ctrl+Enter) to select its mark in Memo1, where every reported mark
+// still there is highlighted. F8 and Shift+F8 go to the next and the previous finding from
+// anywhere in the window; the current one is highlighted in the report, and "k из N" beside
+// the status line tells which it is. F1 opens the help. Opening another file clears the
+// report, the status line and the findings.
+//
+// For screen readers (accessibility.h) the window is a window, its panels are panes, every
+// field is tied to its label, and Tab goes through the controls as they stand on the screen,
+// the help link included. A run's outcome, each jump to a finding and the stale-text notice
+// are spoken without a key press (announcer.h, finding_speech.h).
+//
+// The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
+// the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
+// asked about before they are given up; when the program is ended from outside they go to a
+// recovery file, which the next start offers to restore (window_files.cpp).
+//
+// Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
+// loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
+// latest when it is destroyed), after the window has been hidden and while every control
+// still holds its last value, and saves them. When the session manager asks the program to
+// save (log-off), CommitData writes the settings at once; the ending that may follow writes
+// them again only if they have changed since. An exception from any handler is shown in an
+// error box and the program carries on, running or ending.
+//
+// The controls are public and carry their names as objectName, so that the settings code and
+// the tests can reach every one of them.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+#include <optional>
+
+#include "settings/morv_settings.h"
+#include "ui/findings/run_pacer.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSessionManager;
+class QStatusBar;
+
+namespace morv {
+
+class Announcer;
+class CueLineEdit;
+class DockLayout;
+class FindingNavigator;
+class FindingPlaceMargin;
+class FindingTable;
+class HelpOpener;
+class LinkLabel;
+class MemoPane;
+class PaneSplitter;
+class RecoveryKeeper;
+class ReportPaneSink;
+struct RecoveredEdits;
+class SettingsFolderLock;
+class SpinField;
+class TranscriptCommands;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    MemoPane* Memo1;
+    QPushButton* BitBtn1;
+    MemoPane* Memo2;
+    QGroupBox* RadioGroup1;
+    QPushButton* BitBtn2;
+    SpinField* SpinEdit1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QCheckBox* ChBKavEl;
+    QCheckBox* ChBKavEn;
+    QCheckBox* ChBkrug;
+    QCheckBox* ChBany;
+    CueLineEdit* EAny;
+    QStatusBar* StatusBar1;
+    SpinField* SpinEdit2;
+    QLabel* Label4;
+    QFrame* Panel1;
+    QFrame* Panel2;
+    QFrame* Panel3;
+    QFrame* Panel4;
+    LinkLabel* Label5;
+    PaneSplitter* Splitter1;
+    QLabel* Label6;
+    QCheckBox* ChBProvResp;
+    SpinField* SEKolAfter;
+    QComboBox* CBRazdText;
+    QPushButton* BtPaste;
+    QLabel* StatusPanel;  // the text of StatusBar1's single panel: the status line
+
+    // The caption of notices and error boxes, from the executable's file name.
+    QString Title() const { return title_; }
+    // True from the moment the window starts to close: no further notices are shown.
+    bool IsEnding() const { return ending_; }
+
+    // The end when the display is gone (display_loss.h): the settings are written as at any
+    // other end, and nothing is shown.
+    void EndWithoutDisplay() noexcept;
+
+    // Shows a modal notice over the window (the CheckSink's Notify).
+    void Notify(const QString& text);
+
+    // Docked widths and heights, for the settings and the splitter.
+    DockLayout* WindowDock() const { return windowDock_; }
+
+    // From a report line to its mark in Memo1, and the marks' highlight.
+    FindingNavigator* Findings() const { return findings_; }
+    // Where each finding's mark is, shown on the left of Memo2.
+    FindingPlaceMargin* FindingPlaces() const { return findingPlaces_; }
+
+    // Opens the help page for F1 and the help link.
+    HelpOpener* Help() const { return help_; }
+
+    // What a screen reader is told without a key press: a run's outcome, each jump.
+    Announcer* Announcements() const { return announcer_; }
+
+    // The file the source pane shows, opening, saving and unsaved edits.
+    TranscriptCommands* Transcripts() const { return transcripts_; }
+
+    // The findings of the last run, following the edits of Memo1.
+    FindingTable* FindingValues() const { return findingTable_; }
+    // "k из N" beside the status line: the current finding.
+    QLabel* FindingPosition = nullptr;
+
+    // The run under way, or null.
+    RunPacer* CurrentRun() const { return run_.get(); }
+    // How a run shares its time with the window; tests shorten it.
+    RunTiming Pacing;
+    // Shown after a stopped run, until the next one starts.
+    static QString StoppedNote();
+    // Shown in its place after a run that found more than the report pane takes.
+    static QString OmittedFindingsNote(std::size_t shown, std::size_t omitted);
+
+public slots:
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void BtPasteClick();
+    void SpinEdit2Change();
+    void Label5Click();
+    void Label5MouseEnter();
+    void Label5MouseLeave();
+    // QGuiApplication::commitDataRequest: the session is ending (XSMP log-off).
+    void CommitData(QSessionManager& manager);
+
+    // Once the window is shown: offers edits an earlier run left in a recovery file, then
+    // opens the first of `files` (the command line's) and each other one in a window of its
+    // own (other_windows.h).
+    void OpenAtStart(const QStringList& files);
+    // The program is being ended from outside (a signal, the session, the display lost): unsaved
+    // edits are written to the recovery file. Called before the settings are saved.
+    void KeepUnsavedEdits();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the layout (window_layout.cpp).
+    void CreateHalves();
+    void CreateOptionArea();
+    void CreateCommandArea();
+    void CreateStatusLine();
+    void CreateHiddenControls();
+    void SetTabOrder();
+    void TieLabelsToFields();
+    void CreateShortcuts();
+
+    void ConnectHandlers();
+    void CreateFileCommands();
+    void OpenFiles(const QStringList& files);
+
+    // The life cycle.
+    void FormCreate();
+    void FormDestroy();
+    void EndOnce();
+    bool SettleBeforeClosing();
+    void OfferRecoveredEdits();
+    bool OfferRecoveredEdits(const RecoveredEdits& edits);  // true: ask about no more
+
+    // The settings (window_settings.cpp).
+    void LoadSettings();
+    MorvSettings CurrentSettings() const;
+    void SaveSettings();
+    void SaveSettingsForSession();
+
+    void ShowStoppedNote(const QString& text = QString());
+    void RunEnded(bool completed);
+    // Another text is in Memo1: no report, status line, findings or highlight of the last one.
+    void ForgetLastRun();
+    void ShowCurrentFinding(std::size_t number, std::size_t count);
+
+    QString title_;
+    bool ending_ = false;
+    std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
+    std::unique_ptr<ReportPaneSink> runSink_;
+    std::unique_ptr<RunPacer> run_;
+    bool closeAfterRun_ = false;
+    QLabel* stoppedNote_ = nullptr;
+    // Held from the load of the settings to the end, after their save (leftover_files.h).
+    std::unique_ptr<SettingsFolderLock> settingsFolderLock_;
+    DockLayout* windowDock_ = nullptr;
+    FindingTable* findingTable_ = nullptr;
+    FindingNavigator* findings_ = nullptr;
+    FindingPlaceMargin* findingPlaces_ = nullptr;
+    Announcer* announcer_ = nullptr;
+    HelpOpener* help_ = nullptr;
+    TranscriptCommands* transcripts_ = nullptr;
+    std::unique_ptr<RecoveryKeeper> recovery_;
+};
+
+}  // namespace morv

@@ -1,0 +1,127 @@
+// The window's side of transcript files: the commands wired in, the question before closing,
+// and the recovery file written when the program is ended from outside and offered at the
+// next start.
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include "ui/files/file_drops.h"
+#include "ui/files/other_windows.h"
+#include "ui/files/recovery_file.h"
+#include "ui/files/transcript_commands.h"
+#include "ui/widgets/error_reporting.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/widgets/questions.h"
+#include "ui/window/unchecked_note.h"
+#include "ui/window/window.h"
+
+namespace morv {
+
+void TForm1::CreateFileCommands() {
+    transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
+    connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &TForm1::ForgetLastRun);
+    recovery_ = std::make_unique<RecoveryKeeper>();
+    auto* unchecked = new UncheckedNote(this);
+    connect(transcripts_, &TranscriptCommands::FileShown, unchecked, &UncheckedNote::FileShown);
+    auto* others = new OtherWindows(this, title_);
+    others->setObjectName(QStringLiteral("OtherWindows"));
+    auto* drops = new FileDropTarget(this);
+    connect(drops, &FileDropTarget::FilesDropped, this,
+            [this](const QStringList& paths) { RunGuarded([&] { OpenFiles(paths); }); });
+}
+
+// The first file here, each other one in a window of its own (other_windows.h).
+void TForm1::OpenFiles(const QStringList& files) {
+    if (files.isEmpty() || ending_) {
+        return;
+    }
+    transcripts_->Open(files.first());
+    if (files.size() > 1 && !ending_) {
+        findChild<OtherWindows*>(QString(), Qt::FindDirectChildrenOnly)->OpenEach(files.mid(1));
+    }
+}
+
+void TForm1::OpenAtStart(const QStringList& files) {
+    if (!OtherWindows::StartedForAnotherWindow()) {
+        RunGuarded([&] { OfferRecoveredEdits(); });
+    }
+    RunGuarded([&] { OpenFiles(files); });
+}
+
+// Whatever the user decides here settles the edits, so a recovery file written earlier in
+// this run (a session end that was then cancelled) is no longer wanted; edits still kept in
+// it, and not asked about, keep it.
+//
+// A signal or the session's end may come while the question is open. The box is closed
+// unanswered, and the close that follows finds this one still under way and does nothing, so
+// this one closes the window: the edits are in the recovery file by then.
+bool TForm1::SettleBeforeClosing() {
+    bool settled = false;
+    RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
+    if (ending_ || (!settled && transcripts_->UnsavedEditsKept())) {
+        return true;
+    }
+    if (settled && !transcripts_->UnsavedEditsKept()) {
+        recovery_->Discard();
+    }
+    return settled;
+}
+
+// Runs on the way out, with nobody left to answer a box: a failure is only logged.
+void TForm1::KeepUnsavedEdits() {
+    if (ending_) {
+        return;  // the user has already settled the edits
+    }
+    try {
+        if (!transcripts_->HasUnsavedEdits()) {
+            recovery_->Discard();
+            return;
+        }
+        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath(),
+                                              transcripts_->ReplacedEdits());
+        if (error.isEmpty()) {
+            transcripts_->MarkUnsavedEditsKept();
+        } else {
+            qWarning("Unsaved edits could not be kept in %s: %s", qUtf8Printable(RecoveryFolder()),
+                     qUtf8Printable(error));
+        }
+    } catch (...) {
+        qWarning("Unsaved edits could not be kept");
+    }
+}
+
+// Each set of edits left behind is offered, newest first, until one is restored: the pane holds
+// one text, so the rest wait for the next start.
+void TForm1::OfferRecoveredEdits() {
+    for (const RecoveredEdits& edits : FindRecoveredEdits()) {
+        if (OfferRecoveredEdits(edits)) {
+            return;
+        }
+    }
+}
+
+bool TForm1::OfferRecoveredEdits(const RecoveredEdits& edits) {
+    const QString when = QLocale(QLocale::Russian).toString(edits.keptAt, QLocale::ShortFormat);
+    QString question = QStringLiteral(
+                           "При прошлом завершении программы остались несохранённые "
+                           "правки (%1")
+                           .arg(when);
+    if (!edits.sourcePath.isEmpty()) {
+        question += QStringLiteral(", файл «%1»").arg(QFileInfo(edits.sourcePath).fileName());
+    }
+    question += QStringLiteral("). Восстановить их?");
+    const bool restore = AskYesOrNo(this, title_, question, QStringLiteral("Восстановить"),
+                                    QStringLiteral("Удалить"));
+    if (ending_) {
+        return true;  // unanswered: offered again next time
+    }
+    if (!restore) {
+        QFile::remove(edits.path);
+        return false;
+    }
+    transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced);
+    recovery_->Adopt(edits.path);  // the edits live on in it until they are settled
+    return true;
+}
+
+}  // namespace morv

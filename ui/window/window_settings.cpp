@@ -1,0 +1,132 @@
+// Loading and saving Morv.ini. FormCreate calls LoadSettings after the layout has given every
+// control its designed value and before the window is first shown; FormDestroy calls
+// SaveSettings once, after the window has been hidden. An exception from either is shown in
+// an error box (see error_reporting.h).
+//
+// The stored outer rectangle can only be applied once the window manager has framed the
+// window: hand it to SetOuterGeometry (outer_geometry.h) from LoadSettings, and it is applied
+// when the window is first exposed. Read it back with frameGeometry().
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <filesystem>
+
+#include "settings/leftover_files.h"
+#include "settings/morv_settings.h"
+#include "settings/settings_location.h"
+#include "ui/files/transcript_commands.h"
+#include "ui/widgets/cue_line_edit.h"
+#include "ui/widgets/spin_field.h"
+#include "ui/widgets/text_units.h"
+#include "ui/window/outer_geometry.h"
+#include "ui/window/window.h"
+
+namespace morv {
+namespace {
+
+// Beside the program when it can be written there, else in the user's folder
+// (settings_location.h).
+SettingsFiles LocateSettings() {
+    return LocateSettingsFiles(
+        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString());
+}
+
+// Any stored rectangle is applied as it is, within two limits. Qt never maps a window with
+// no width or no height, so an empty size would leave the program running with no window to
+// close: it is shown at least 1 x 1, and the window manager frames it. A huge size (a damaged
+// file) would have the window's backing store allocated at that size, gigabytes or a crash:
+// a side is kept to twice the desktop's, far beyond any size a user can drag the window to.
+// Positions stay within what QRect can add up.
+QRect StoredOuterRectangle(const MorvSettings& settings) {
+    QSize longest(32767, 32767);  // X11's own limit
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        longest = longest.boundedTo(screen->virtualSize() * 2);
+    }
+    constexpr int kFarthest = QWIDGETSIZE_MAX;
+    return QRect(std::clamp(settings.Left, -kFarthest, kFarthest),
+                 std::clamp(settings.Top, -kFarthest, kFarthest),
+                 std::clamp(settings.Width, 1, std::max(1, longest.width())),
+                 std::clamp(settings.Height, 1, std::max(1, longest.height())));
+}
+
+}  // namespace
+
+void TForm1::LoadSettings() {
+    const SettingsFiles files = LocateSettings();
+    // Before the first read: what a killed save left beside the file it writes goes first.
+    settingsFolderLock_ = std::make_unique<SettingsFolderLock>(files.write);
+    const MorvSettings stored = morv::LoadSettings(files.read);
+
+    // The first start keeps the designed size the layout was given: the stored defaults would
+    // show only its upper left corner.
+    std::error_code noFile;
+    if (std::filesystem::exists(files.read, noFile)) {
+        SetOuterGeometry(this, StoredOuterRectangle(stored));
+    }
+    SpinEdit1->SetValue(stored.ExcerptLength);
+    SpinEdit2->SetValue(stored.FontSize);  // fires SpinEdit2Change unless the text stays "8"
+    ChBKavEl->setChecked(stored.KavEl);
+    ChBKavEn->setChecked(stored.KavEn);
+    ChBkrug->setChecked(stored.Krug);
+    ChBany->setChecked(stored.Any);
+    EAny->setText(ToQString(stored.AnyKey));
+    ChBProvResp->setChecked(stored.ProvResp);
+    SEKolAfter->SetValue(stored.ParagraphSkip);
+    transcripts_->Documents()->SetTrackChanges(stored.TrackChanges);
+
+    // The list always offers exactly these two. Adding an item to an empty editable box makes
+    // it current and replaces the edit text, so the stored text goes back in afterwards.
+    const QString separator = ToQString(stored.Separator);
+    CBRazdText->setEditText(separator);
+    CBRazdText->clear();
+    CBRazdText->addItems({QStringLiteral("\u2013"), QStringLiteral(":")});
+    CBRazdText->setEditText(separator);
+}
+
+MorvSettings TForm1::CurrentSettings() const {
+    MorvSettings current;
+    // At the end the window is hidden, but keeps the last frame rectangle the window manager gave
+    // it. Minimising does not change that rectangle, so a minimised window gives the one it
+    // will be restored to, and a maximised window its maximised one.
+    const QRect outer = frameGeometry();
+    current.Height = outer.height();
+    current.Width = outer.width();
+    current.Top = outer.top();
+    current.Left = outer.left();
+    // Unclamped, as typed: the next load clamps it.
+    current.ExcerptLength = SpinEdit1->Value();
+    current.FontSize = SpinEdit2->Value();
+    current.KavEl = ChBKavEl->isChecked();
+    current.KavEn = ChBKavEn->isChecked();
+    current.Krug = ChBkrug->isChecked();
+    current.Any = ChBany->isChecked();
+    current.AnyKey = EAny->text().toStdU16String();
+    current.ProvResp = ChBProvResp->isChecked();
+    current.ParagraphSkip = SEKolAfter->Value();
+    current.Separator = CBRazdText->currentText().toStdU16String();
+    current.TrackChanges = transcripts_->Documents()->TrackChanges();
+    return current;
+}
+
+void TForm1::SaveSettings() {
+    const MorvSettings current = CurrentSettings();
+    if (sessionSaved_ && *sessionSaved_ == current) {
+        return;  // written when the session manager asked, and nothing has changed since
+    }
+    const SettingsFiles files = LocateSettings();
+    CreateFoldersAbove(files.write);  // a first save into ~/.config/morv/; failing shows below
+    morv::SaveSettings(files.write, current);
+}
+
+void TForm1::SaveSettingsForSession() {
+    sessionSaved_.reset();
+    const MorvSettings current = CurrentSettings();
+    SaveSettings();
+    sessionSaved_ = current;
+}
+
+}  // namespace morv
