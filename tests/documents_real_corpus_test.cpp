@@ -3,7 +3,6 @@
 // quotes and brackets are the ones pandoc reads in it, saving it unchanged leaves its bytes
 // alone, and an edit saved in place touches the main text part only and reads back.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <QFile>
 #include <QProcess>
@@ -17,11 +16,14 @@
 #include "documents/document_save.h"
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
+#include "stored_zip_entries.h"
 
 namespace morv {
 namespace {
 
 using test::PathIn;
+using test::StoredEntries;
+using test::StoredEntry;
 using test::TemporaryDirectory;
 
 // The marks a proofreader ticks: « » “ ” ( ).
@@ -121,48 +123,6 @@ QString PandocText(const QString& pandoc, const QString& path) {
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-// A zip entry as stored: name, method, checksum, time and compressed bytes.
-struct StoredEntry {
-    QByteArray name;
-    int method = 0;
-    quint32 crc = 0;
-    time_t time = 0;
-    QByteArray compressed;
-    bool operator==(const StoredEntry&) const = default;
-};
-
-std::vector<StoredEntry> StoredEntries(const QByteArray& package) {
-    std::vector<StoredEntry> entries;
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(
-        package.constData(), static_cast<zip_uint64_t>(package.size()), 0, &error);
-    zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-    zip_error_fini(&error);
-    if (!archive) {
-        ADD_FAILURE() << "not a zip archive";
-        zip_source_free(source);
-        return entries;
-    }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-        zip_stat_t stat;
-        zip_stat_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW, &stat);
-        StoredEntry entry{QByteArray(stat.name), stat.comp_method, stat.crc, stat.mtime, {}};
-        entry.compressed.resize(static_cast<qsizetype>(stat.comp_size));
-        zip_file_t* file =
-            zip_fopen_index(archive, static_cast<zip_uint64_t>(i), ZIP_FL_COMPRESSED);
-        if (!file || zip_fread(file, entry.compressed.data(), stat.comp_size) !=
-                         static_cast<zip_int64_t>(stat.comp_size)) {
-            ADD_FAILURE() << "unreadable entry " << stat.name;
-        }
-        if (file)
-            zip_fclose(file);
-        entries.push_back(std::move(entry));
-    }
-    zip_discard(archive);
-    return entries;
 }
 
 // The first word of the first paragraph that has one and that `reader` (another reader's
