@@ -239,7 +239,7 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
 }
 
 void TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
-    pane_->setPlainText(transcript.text);
+    pane_->SetPaneText(transcript.text);
     pane_->document()->setModified(false);
     path_ = path;
     diskCopy_.Remember(path_);

@@ -86,6 +86,16 @@ QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keep
     }
 }
 
+bool MemoPane::SetPaneText(const QString& text,
+                           const std::function<bool(qsizetype, qsizetype)>& keepGoing) {
+    if (keepGoing && !keepGoing(0, text.size())) {
+        clear();
+        return false;
+    }
+    setPlainText(text);
+    return true;
+}
+
 void MemoPane::SetFontSize(int size) {
     QFont paneFont = font();
     const QFont platformFont = QApplication::font();

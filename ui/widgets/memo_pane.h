@@ -28,6 +28,13 @@ public:
     // gathering starts over.
     QString PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const;
 
+    // Shows `text` (paragraphs joined by CR LF) in place of the pane's text, as setPlainText
+    // would: no undo history, not modified. `keepGoing(done, total)` is asked now and then
+    // while the text goes in; when it answers false the pane is left empty and this returns
+    // false.
+    bool SetPaneText(const QString& text,
+                     const std::function<bool(qsizetype, qsizetype)>& keepGoing = {});
+
     // Font size in points as a size field gives it: 0 is the platform's default size, a
     // negative size is the height of the whole character cell. Sizes beyond +-1000 points
     // are applied as +-1000: a field still being typed in may briefly hold any number.
