@@ -7,6 +7,7 @@
 #include <set>
 
 #include "documents/paragraph_diff.h"
+#include "documents/word_paragraph_mark.h"
 #include "documents/xml_chars.h"
 
 namespace morv {
@@ -60,17 +61,35 @@ QString PrefixOf(const QString& qualifiedName) {
     return qualifiedName.contains(u':') ? qualifiedName.section(u':', 0, 0) + u':' : QString();
 }
 
-// Who and when, for tracked changes, and the numbers they are told apart by.
+// A copy of a Word paragraph's properties waiting for the end of the patch: which of a split
+// paragraph's parts ends with its old mark is known only when all of them are written.
+struct ParagraphCopy {
+    enum class Kind {
+        Own,    // the paragraph's own properties, in place
+        Split,  // a part of the paragraph after a new break
+        New,    // a new paragraph beside it
+    };
+    int paragraph;
+    Kind kind;
+    QString mark;  // tracked: "ins" or "del" for the paragraph's new mark
+};
+
+// What the writing of one patch shares: who and when, for tracked changes, and the numbers
+// they are told apart by; the paragraph properties still to be written.
 struct Tracking {
     bool on = false;
     QString author;  // escaped for XML
     QString date;
     int nextId = 1;
     std::vector<QString> odtRegions;
+    std::vector<ParagraphCopy> paragraphCopies;
 
     QString WordInfo(const QString& prefix) {
         return QStringLiteral(" %1id=\"%2\" %1author=\"%3\" %1date=\"%4Z\"")
             .arg(prefix, QString::number(nextId++), author, date);
+    }
+    QString WordMark(const QString& prefix, const QString& mark) {
+        return u'<' + prefix + mark + WordInfo(prefix) + QStringLiteral("/>");
     }
     QString OdtChangeInfo() const {
         return QStringLiteral(
@@ -88,47 +107,20 @@ struct Tracking {
                                  .arg(id, kind, OdtChangeInfo(), content));
         return id;
     }
+    // Stands for a paragraph's properties until Patcher::WriteParagraphProperties replaces it;
+    // U+0001 cannot stand in XML, nor in text the patch writes.
+    QString PropertiesToCome(int paragraph, ParagraphCopy::Kind kind, const QString& mark = {}) {
+        paragraphCopies.push_back({paragraph, kind, mark});
+        return QChar(1) + QString::number(paragraphCopies.size() - 1) + QChar(1);
+    }
 };
 
-// Word keeps a paragraph mark's insertion or deletion in the paragraph's properties, as the
-// first thing of the mark's run properties.
-QString WithParagraphMark(const QString& properties, const QString& prefix, const QString& mark) {
-    const QString rPr = u'<' + prefix + QStringLiteral("rPr>") + mark + QStringLiteral("</") +
-                        prefix + QStringLiteral("rPr>");
-    if (properties.isEmpty()) {
-        return u'<' + prefix + QStringLiteral("pPr>") + rPr + QStringLiteral("</") + prefix +
-               QStringLiteral("pPr>");
-    }
-    QString out = properties;
-    const QRegularExpression markRun(u'<' + QRegularExpression::escape(prefix) +
-                                     QStringLiteral("rPr(\\s[^>]*)?(/?)>"));
-    if (const QRegularExpressionMatch m = markRun.match(out); m.hasMatch()) {
-        if (m.captured(2).isEmpty())
-            out.insert(m.capturedEnd(), mark);
-        else
-            out.replace(m.capturedStart(), m.capturedLength(), rPr);
-        return out;
-    }
-    if (out.endsWith(QStringLiteral("/>"))) {
-        out.chop(2);
-        return out + u'>' + rPr + QStringLiteral("</") + prefix + QStringLiteral("pPr>");
-    }
-    qsizetype at = out.lastIndexOf(QStringLiteral("</"));
-    for (const QString& later :
-         {u'<' + prefix + QStringLiteral("sectPr"), u'<' + prefix + QStringLiteral("pPrChange")}) {
-        const qsizetype found = out.indexOf(later);
-        if (found >= 0 && found < at)
-            at = found;
-    }
-    out.insert(at, rPr);
-    return out;
-}
-
-// A copy of an element's start tag and properties, without what must stay unique; a Word
-// paragraph's with `mark` (w:ins or w:del) on its paragraph mark.
-QString ElementOpenTag(const MappedText& map, int index, const QString& mark = {}) {
+// A copy of an element's start tag and properties, without what must stay unique: Word's
+// revision numbers are new, OpenDocument's identifiers go.
+QString ElementOpenTag(const MappedText& map, int index, Tracking& tracking) {
     const MappedElement& element = map.elements[index];
-    if (map.kind == DocumentKind::Docx && LocalName(element.qualifiedName) == u"t")
+    const bool word = map.kind == DocumentKind::Docx;
+    if (word && LocalName(element.qualifiedName) == u"t")
         return u'<' + element.qualifiedName + QStringLiteral(" xml:space=\"preserve\">");
     QString tag = map.xml.mid(element.start, element.startTagEnd - element.start);
     static const QRegularExpression kUnique(
@@ -138,19 +130,11 @@ QString ElementOpenTag(const MappedText& map, int index, const QString& mark = {
         tag.chop(2);
         tag += u'>';
     }
-    QString properties;
     if (element.propertiesStart >= 0) {
-        properties =
+        tag +=
             map.xml.mid(element.propertiesStart, element.propertiesEnd - element.propertiesStart);
-        // A section ends at one paragraph only.
-        static const QRegularExpression kSection(
-            QStringLiteral("<(\\w+:)?sectPr[\\s>/].*</(\\w+:)?sectPr>|<(\\w+:)?sectPr[^>]*/>"),
-            QRegularExpression::DotMatchesEverythingOption);
-        properties.remove(kSection);
     }
-    if (!mark.isEmpty())
-        properties = WithParagraphMark(properties, PrefixOf(element.qualifiedName), mark);
-    return tag + properties;
+    return word ? WithFreshRevisionIds(tag, PrefixOf(element.qualifiedName), tracking.nextId) : tag;
 }
 
 constexpr int kInsertion = -1;  // in a Fragment's open elements: a tracked insertion (w:ins)
@@ -159,8 +143,10 @@ constexpr int kInsertion = -1;  // in a Fragment's open elements: a tracked inse
 // paragraph inward), so that a paragraph break can close them and open their copies.
 class Fragment {
 public:
-    Fragment(const MappedText& map, std::vector<int> open, Tracking* tracking = nullptr)
-        : map_(map), open_(std::move(open)), tracking_(tracking) {
+    // `copies`: what the paragraphs that breaks open are (parts of the open one, or new ones).
+    Fragment(const MappedText& map, std::vector<int> open, Tracking& tracking,
+             ParagraphCopy::Kind copies = ParagraphCopy::Kind::Split)
+        : map_(map), open_(std::move(open)), tracking_(&tracking), copies_(copies) {
         prefix_ = PrefixOf(map_.elements[open_.front()].qualifiedName);
         const QString inner = open_.back() == kInsertion
                                   ? QString()
@@ -199,18 +185,26 @@ public:
         return out;
     }
 
-    // `mark`: of the paragraph, when tracked ("ins", "del", or none).
+    // `mark`: of the paragraph's new mark, when tracked ("ins", "del", or none).
     QString OpenTags(const QString& mark = {}) const {
         QString out;
         for (std::size_t i = 0; i < open_.size(); ++i) {
             if (open_[i] == kInsertion) {
                 out += u'<' + prefix_ + QStringLiteral("ins") + tracking_->WordInfo(prefix_) + u'>';
-            } else if (i == 0 && !mark.isEmpty() && tracking_ && map_.kind == DocumentKind::Docx) {
-                out += ElementOpenTag(
-                    map_, open_[i],
-                    u'<' + prefix_ + mark + tracking_->WordInfo(prefix_) + QStringLiteral("/>"));
+            } else if (i == 0 && map_.kind == DocumentKind::Docx) {
+                const MappedElement& paragraph = map_.elements[open_[i]];
+                QString tag =
+                    map_.xml.mid(paragraph.start, paragraph.startTagEnd - paragraph.start);
+                static const QRegularExpression kUnique(
+                    QStringLiteral("\\s+(w14:paraId|w14:textId)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+                tag.remove(kUnique);
+                if (paragraph.selfClosing) {
+                    tag.chop(2);
+                    tag += u'>';
+                }
+                out += tag + tracking_->PropertiesToCome(open_[i], copies_, mark);
             } else {
-                out += ElementOpenTag(map_, open_[i]);
+                out += ElementOpenTag(map_, open_[i], *tracking_);
             }
         }
         return out;
@@ -318,7 +312,7 @@ private:
         out += CloseTags();
         if (done_++ == 0 && firstBreak_)
             firstBreak_();
-        out += OpenTags(!tracking_        ? QString()
+        out += OpenTags(!tracking_->on    ? QString()
                         : done_ < breaks_ ? QStringLiteral("ins")
                                           : lastMark_);
     }
@@ -326,6 +320,7 @@ private:
     const MappedText& map_;
     std::vector<int> open_;
     Tracking* tracking_;
+    ParagraphCopy::Kind copies_;
     QString prefix_;
     Mode mode_ = Mode::Other;
     std::function<void()> firstBreak_;
@@ -387,7 +382,7 @@ public:
                 const QString& old = map_.paragraphs[p].text;
                 const qsizetype from = p == a ? aOffset : 0;
                 const qsizetype to = p == e ? eOffset : old.size();
-                Fragment fragment(map_, {map_.paragraphs[p].xmlParagraphs.front()});
+                Fragment fragment(map_, {map_.paragraphs[p].xmlParagraphs.front()}, tracking_);
                 deleted += QStringLiteral("<text:p>") + fragment.Write(old.mid(from, to - from)) +
                            QStringLiteral("</text:p>");
             }
@@ -458,7 +453,7 @@ public:
                 end.clear();
             }
         }
-        Fragment fragment(map_, open, &tracking_);
+        Fragment fragment(map_, open, tracking_, ParagraphCopy::Kind::New);
         fragment.TrackBreaks({}, lastMark);
         const QString xml = fragment.OpenTags(firstMark) + start +
                             fragment.Write(paragraphs.join(u'\n')) + end + fragment.CloseTags();
@@ -476,6 +471,10 @@ public:
         for (int p = first; p < end; ++p) {
             if (!map_.paragraphs[p].onlyText)
                 return false;
+            for (int xmlParagraph : map_.paragraphs[p].xmlParagraphs) {
+                if (!SplitParagraphMark(PropertiesOf(xmlParagraph)).section.isEmpty())
+                    return false;  // a section ends with it
+            }
         }
         const MappedElement& start = map_.elements[map_.paragraphs[first].xmlParagraphs.front()];
         const MappedElement& last = map_.elements[map_.paragraphs[end - 1].xmlParagraphs.back()];
@@ -522,23 +521,7 @@ public:
             if (!removedRuns.count(map_.pieces[index].parent))
                 EditPiece(index, change);
         }
-        for (const auto& [xmlParagraph, mark] : paragraphMarks_) {
-            const MappedElement& element = map_.elements[xmlParagraph];
-            if (element.selfClosing)
-                return false;
-            const QString prefix = PrefixOf(element.qualifiedName);
-            const QString markXml =
-                u'<' + prefix + mark + tracking_.WordInfo(prefix) + QStringLiteral("/>");
-            if (element.propertiesStart >= 0) {
-                const QString properties = map_.xml.mid(
-                    element.propertiesStart, element.propertiesEnd - element.propertiesStart);
-                edits_.push_back({element.propertiesStart, element.propertiesEnd,
-                                  WithParagraphMark(properties, prefix, markXml)});
-            } else {
-                edits_.push_back({element.startTagEnd, element.startTagEnd,
-                                  WithParagraphMark({}, prefix, markXml)});
-            }
-        }
+        RewriteParagraphTags();
         if (!tracking_.odtRegions.empty() && !AddOdtRegions())
             return false;
         std::stable_sort(edits_.begin(), edits_.end(), [](const Edit& a, const Edit& b) {
@@ -555,7 +538,7 @@ public:
             at = edit.end;
         }
         out += QStringView(map_.xml).sliced(at);
-        xml = std::move(out);
+        xml = map_.kind == DocumentKind::Docx ? WriteParagraphProperties(out) : std::move(out);
         return true;
     }
 
@@ -621,6 +604,10 @@ private:
                QStringView(map_.xml).sliced(x.end, y.start - x.end).trimmed().isEmpty();
     }
 
+    // Tracked in Word, marks the first paragraph's mark deleted; otherwise removes the XML from
+    // the first paragraph's content to the second one's, so that the second one's content runs
+    // on in the first, which keeps its element and properties and ends at the second one's end
+    // (Word: and mark). A Word paragraph that ends a section is not joined.
     bool Join(int first, int second) {
         if (tracking_.on && map_.kind == DocumentKind::Docx) {
             paragraphMarks_[first] = QStringLiteral("del");  // the paragraphs stay apart
@@ -630,20 +617,169 @@ private:
             return false;
         const MappedElement& x = map_.elements[first];
         const MappedElement& y = map_.elements[second];
-        if (y.selfClosing) {
-            edits_.push_back({x.end, y.end, {}});
-        } else if (x.selfClosing) {
-            edits_.push_back({x.start, y.start, {}});
-        } else {
-            const qsizetype afterStart = y.propertiesStart >= 0 ? y.propertiesEnd : y.startTagEnd;
-            edits_.push_back({x.endTagStart, afterStart, {}});
+        if (map_.kind == DocumentKind::Docx &&
+            !SplitParagraphMark(PropertiesOf(first)).section.isEmpty()) {
+            return false;
         }
+        if (!y.selfClosing && y.propertiesStart >= 0 &&
+            !QStringView(map_.xml)
+                 .sliced(y.startTagEnd, y.propertiesStart - y.startTagEnd)
+                 .trimmed()
+                 .isEmpty()) {
+            return false;  // something before the properties: not Word's own layout
+        }
+        const qsizetype close = x.selfClosing ? x.end : x.endTagStart;
+        const qsizetype open = y.selfClosing            ? y.start
+                               : y.propertiesStart >= 0 ? y.propertiesEnd
+                                                        : y.startTagEnd;
+        edits_.push_back({close, open, {}});
+        const int root = RootOf(first);
+        joinedInto_[second] = root;
+        lastJoined_[root] = second;
+        joinedToNext_.insert(first);
         return true;
+    }
+
+    // The paragraph whose element now holds this one's content.
+    int RootOf(int paragraph) const {
+        const auto it = joinedInto_.find(paragraph);
+        return it == joinedInto_.end() ? paragraph : it->second;
+    }
+
+    // The elements open at an element's place, from the paragraph holding it now.
+    std::vector<int> OpenIn(int element) const {
+        std::vector<int> open = OpenAt(map_, element);
+        open.front() = RootOf(open.front());
+        return open;
+    }
+
+    QString PropertiesOf(int paragraph) const {
+        const MappedElement& element = map_.elements[paragraph];
+        if (element.propertiesStart < 0)
+            return {};
+        return map_.xml.mid(element.propertiesStart,
+                            element.propertiesEnd - element.propertiesStart);
+    }
+
+    // The tags of the paragraphs that joins, splits and new marks change: a self-closing one is
+    // written out whole, a joined one's end tag takes its first part's name, and Word's
+    // paragraph properties are left to WriteParagraphProperties.
+    void RewriteParagraphTags() {
+        std::set<int> owners;  // Word paragraphs whose own properties change
+        if (map_.kind == DocumentKind::Docx) {
+            for (const ParagraphCopy& copy : tracking_.paragraphCopies) {
+                if (copy.kind == ParagraphCopy::Kind::Split)
+                    owners.insert(copy.paragraph);
+            }
+            for (const auto& [root, last] : lastJoined_)
+                owners.insert(root);
+            for (const auto& [paragraph, mark] : paragraphMarks_)
+                owners.insert(paragraph);
+        }
+        std::set<int> touched = owners;
+        for (const auto& [paragraph, content] : emptyContent_)
+            touched.insert(paragraph);
+        for (const auto& [member, root] : joinedInto_)
+            touched.insert(member);
+        for (int p : touched) {
+            const MappedElement& element = map_.elements[p];
+            const bool member = joinedInto_.count(p) > 0;
+            const QString& rootName = map_.elements[RootOf(p)].qualifiedName;
+            const QString properties = owners.count(p)
+                                           ? tracking_.PropertiesToCome(p, ParagraphCopy::Kind::Own)
+                                           : QString();
+            const QString endTag = QStringLiteral("</") + rootName + u'>';
+            if (element.selfClosing) {
+                QString xml;
+                if (!member) {
+                    xml = map_.xml.mid(element.start, element.startTagEnd - element.start);
+                    xml.chop(2);
+                    xml += u'>' + properties;
+                }
+                if (auto it = emptyContent_.find(p); it != emptyContent_.end())
+                    xml += it->second;
+                if (!joinedToNext_.count(p))
+                    xml += endTag;
+                edits_.push_back({element.start, element.end, xml});
+                continue;
+            }
+            if (!member && owners.count(p)) {
+                if (element.propertiesStart >= 0)
+                    edits_.push_back({element.propertiesStart, element.propertiesEnd, properties});
+                else
+                    edits_.push_back({element.startTagEnd, element.startTagEnd, properties});
+            }
+            if (member && !joinedToNext_.count(p) && element.qualifiedName != rootName)
+                edits_.push_back({element.endTagStart, element.end, endTag});
+        }
+    }
+
+    // Word's paragraph properties in the places kept for them. A paragraph's mark, with its
+    // tracked change and section break, ends the last of its parts: a split paragraph's first
+    // part and new paragraphs get new marks (tracked: inserted), a joined one the mark of its
+    // last part. Copies get revision numbers of their own.
+    QString WriteParagraphProperties(const QString& xml) {
+        struct Place {
+            qsizetype start;
+            qsizetype end;
+            int copy;
+        };
+        std::vector<Place> places;
+        for (qsizetype i = xml.indexOf(QChar(1)); i >= 0; i = xml.indexOf(QChar(1), i)) {
+            const qsizetype end = xml.indexOf(QChar(1), i + 1);
+            places.push_back({i, end + 1, xml.mid(i + 1, end - i - 1).toInt()});
+            i = end + 1;
+        }
+        const std::vector<ParagraphCopy>& copies = tracking_.paragraphCopies;
+        std::map<int, std::size_t> lastPart;  // of each split paragraph, by place
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const ParagraphCopy& copy = copies[static_cast<std::size_t>(places[i].copy)];
+            if (copy.kind == ParagraphCopy::Kind::Split)
+                lastPart[copy.paragraph] = i;
+        }
+        QString out;
+        out.reserve(xml.size() + 256);
+        qsizetype at = 0;
+        for (std::size_t i = 0; i < places.size(); ++i) {
+            const ParagraphCopy& copy = copies[static_cast<std::size_t>(places[i].copy)];
+            const QString prefix = PrefixOf(map_.elements[copy.paragraph].qualifiedName);
+            const ParagraphMarkParts own = SplitParagraphMark(PropertiesOf(copy.paragraph));
+            const auto split = lastPart.find(copy.paragraph);
+            const bool endsHere =
+                copy.kind == ParagraphCopy::Kind::Own
+                    ? split == lastPart.end()
+                    : copy.kind == ParagraphCopy::Kind::Split && split->second == i;
+            ParagraphMarkParts mark;
+            if (endsHere) {
+                const auto last = lastJoined_.find(copy.paragraph);
+                mark = SplitParagraphMark(
+                    PropertiesOf(last == lastJoined_.end() ? copy.paragraph : last->second));
+            }
+            QString newMark = copy.mark;
+            if (copy.kind == ParagraphCopy::Kind::Own) {
+                const auto it = paragraphMarks_.find(copy.paragraph);
+                newMark = it == paragraphMarks_.end() ? QString() : it->second;
+            }
+            const bool marked = std::any_of(
+                mark.revisions.begin(), mark.revisions.end(),
+                [&](const QString& r) { return r.startsWith(u'<' + prefix + newMark); });
+            if (!newMark.isEmpty() && !marked)
+                mark.revisions.push_back(tracking_.WordMark(prefix, newMark));
+            const QString properties =
+                copy.kind == ParagraphCopy::Kind::Own
+                    ? own.properties
+                    : WithFreshRevisionIds(own.properties, prefix, tracking_.nextId);
+            out += QStringView(xml).sliced(at, places[i].start - at);
+            out += WithParagraphMark(properties, prefix, mark.revisions, mark.section);
+            at = places[i].end;
+        }
+        out += QStringView(xml).sliced(at);
+        return out;
     }
 
     // The elements open where new text goes, with a tracked insertion around the run.
     std::vector<int> OpenForInsertion(int element) const {
-        std::vector<int> open = OpenAt(map_, element);
+        std::vector<int> open = OpenIn(element);
         if (tracking_.on && map_.kind == DocumentKind::Docx) {
             const bool inRun = LocalName(map_.elements[open.back()].qualifiedName) == u"r";
             open.insert(open.end() - (inRun ? 1 : 0), kInsertion);
@@ -653,7 +789,7 @@ private:
 
     // A fragment whose paragraph breaks mark the paragraph marks they make as new.
     Fragment TrackedFragment(std::vector<int> open) {
-        Fragment fragment(map_, open, &tracking_);
+        Fragment fragment(map_, open, tracking_);
         if (tracking_.on && map_.kind == DocumentKind::Docx) {
             const int xmlParagraph = open.front();
             QString last;
@@ -678,9 +814,9 @@ private:
         const QString runEnd = QStringLiteral("</") + prefix + QStringLiteral("r>");
         const QString insStart =
             u'<' + prefix + QStringLiteral("ins") + tracking_.WordInfo(prefix) + u'>';
-        return textEnd + runEnd + insStart + ElementOpenTag(map_, run) + fragment.Write(text) +
-               runEnd + QStringLiteral("</") + prefix + QStringLiteral("ins>") +
-               ElementOpenTag(map_, run) + textStart;
+        return textEnd + runEnd + insStart + ElementOpenTag(map_, run, tracking_) +
+               fragment.Write(text) + runEnd + QStringLiteral("</") + prefix +
+               QStringLiteral("ins>") + ElementOpenTag(map_, run, tracking_) + textStart;
     }
 
     void Insert(int p, qsizetype offset, const Insertion& insertion) {
@@ -696,7 +832,8 @@ private:
                 after = index;
         }
         for (int index : {before, after}) {
-            if (index >= 0 && map_.pieces[index].kind == PieceKind::Text) {
+            // Into text, or into the middle of one element standing for spaces (text:s).
+            if (index >= 0 && (map_.pieces[index].kind == PieceKind::Text || before == after)) {
                 Insertion& at = Change(index).inserted[offset - map_.pieces[index].paneStart];
                 at.text += insertion.text;
                 at.before += insertion.before;
@@ -724,7 +861,7 @@ private:
         }
         const int xmlParagraph = paragraph.xmlParagraphs.back();
         const MappedElement& element = map_.elements[xmlParagraph];
-        std::vector<int> open{xmlParagraph};
+        std::vector<int> open{RootOf(xmlParagraph)};
         if (tracking_.on && map_.kind == DocumentKind::Docx)
             open.push_back(kInsertion);
         Fragment fragment = TrackedFragment(open);
@@ -735,9 +872,7 @@ private:
                   QStringLiteral("</") + prefix + QStringLiteral("ins>");
         }
         if (element.selfClosing) {
-            edits_.push_back({element.start, element.end,
-                              Fragment(map_, {xmlParagraph}).OpenTags() + xml +
-                                  QStringLiteral("</") + element.qualifiedName + u'>'});
+            emptyContent_[xmlParagraph] += xml;
         } else {
             edits_.push_back({element.endTagStart, element.endTagStart, xml});
         }
@@ -747,7 +882,7 @@ private:
         const TextPiece& piece = map_.pieces[index];
         const QString text = NewText(index, change);
         const bool word = map_.kind == DocumentKind::Docx;
-        if (piece.kind == PieceKind::Element) {
+        if (piece.kind == PieceKind::Element && (word || change.inserted.empty())) {
             if (text == piece.text)
                 return;
             if (text.isEmpty() && tracking_.on && word) {
@@ -756,7 +891,7 @@ private:
             } else if (text.isEmpty()) {
                 edits_.push_back({piece.start, piece.end, {}});
             } else {  // what is left of a text:s
-                Fragment fragment(map_, OpenAt(map_, piece.parent));
+                Fragment fragment(map_, OpenIn(piece.parent), tracking_);
                 edits_.push_back({piece.start, piece.end, fragment.Write(text)});
             }
             return;
@@ -767,7 +902,7 @@ private:
             return;
         }
         // The new content, piece by piece: kept and typed text, and tracked changes' marks.
-        Fragment fragment = TrackedFragment(OpenAt(map_, word ? piece.element : piece.parent));
+        Fragment fragment = TrackedFragment(OpenIn(word ? piece.element : piece.parent));
         QString xml;
         QString pending;  // text not yet written
         auto flush = [&] {
@@ -835,9 +970,9 @@ private:
         const QString textStart =
             inText ? u'<' + prefix + QStringLiteral("t xml:space=\"preserve\">") : QString();
         return textEnd + runEnd + u'<' + prefix + QStringLiteral("del") +
-               tracking_.WordInfo(prefix) + u'>' + ElementOpenTag(map_, run) + deleted + runEnd +
-               QStringLiteral("</") + prefix + QStringLiteral("del>") + ElementOpenTag(map_, run) +
-               textStart;
+               tracking_.WordInfo(prefix) + u'>' + ElementOpenTag(map_, run, tracking_) + deleted +
+               runEnd + QStringLiteral("</") + prefix + QStringLiteral("del>") +
+               ElementOpenTag(map_, run, tracking_) + textStart;
     }
 
     // OpenDocument keeps its tracked changes' regions at the start of the text.
@@ -863,6 +998,10 @@ private:
     const MappedText& map_;
     Tracking tracking_;
     std::map<int, QString> paragraphMarks_;  // Word paragraphs whose mark is new ("ins") or gone
+    std::map<int, int> joinedInto_;          // paragraph: the one whose element now holds it
+    std::map<int, int> lastJoined_;          // of such a one: the last paragraph joined to it
+    std::set<int> joinedToNext_;
+    std::map<int, QString> emptyContent_;  // typed into self-closing paragraphs
     std::map<int, PieceChange> changes_;
     std::set<int> changedParagraphs_;
     std::vector<Edit> edits_;
@@ -880,6 +1019,33 @@ std::pair<int, qsizetype> PlaceOf(const QStringList& paragraphs, int first, qsiz
 
 QString JoinRange(const QStringList& paragraphs, int from, int to) {
     return paragraphs.mid(from, to - from).join(u'\n');
+}
+
+// A change that adds or removes a paragraph break, narrowed to the characters that differ:
+// joining "context" and "The" replaces the word "context\nThe" with "contextThe" and would
+// write "The" before whatever stands between the two (a frame, a bookmark); only the break
+// goes. Other changes stay whole words, as a reviewer reads them.
+void NarrowBreakChange(QStringView old, QStringView now, TextChange& change) {
+    const QStringView from = old.sliced(change.oldStart, change.oldEnd - change.oldStart);
+    const QStringView to = now.sliced(change.newStart, change.newEnd - change.newStart);
+    if (!from.contains(u'\n') && !to.contains(u'\n'))
+        return;
+    qsizetype head = 0;
+    while (head < from.size() && head < to.size() && from[head] == to[head])
+        ++head;
+    if (head > 0 && from[head - 1].isHighSurrogate())
+        --head;
+    qsizetype tail = 0;
+    while (tail < from.size() - head && tail < to.size() - head &&
+           from[from.size() - 1 - tail] == to[to.size() - 1 - tail]) {
+        ++tail;
+    }
+    if (tail > 0 && from[from.size() - tail].isLowSurrogate())
+        --tail;
+    change.oldStart += head;
+    change.newStart += head;
+    change.oldEnd -= tail;
+    change.newEnd -= tail;
 }
 
 // Lays one stretch of unmatched paragraphs, old [o0, o1) and new [n0, n1), over the old: word
@@ -906,6 +1072,8 @@ bool PatchStretch(Patcher& patcher, const QStringList& old, const QStringList& n
         }
     }
     std::vector<TextChange> changes = ChangedWords(a, b);
+    for (TextChange& change : changes)
+        NarrowBreakChange(a, b, change);
     if (tracked) {
         // Tracked, a break that splits a paragraph marks the mark it makes as new: no
         // paragraph may be split by one change and changed by another, so such changes

@@ -15,6 +15,7 @@
 
 #include "documents/document_save.h"
 #include "documents/transcript_file.h"
+#include "documents/zip_archive.h"
 #include "documents_test_files.h"
 #include "stored_zip_entries.h"
 
@@ -307,17 +308,38 @@ TEST_P(RealDocument, WideEditsReadBack) {
         ExpectEditReadsBack(original, edit);
 }
 
-// Two patches the text patcher gets wrong: a heading joined with the next paragraph, which
-// starts with a text frame holding a picture (the heading would end with </text:p> and
-// content.xml no longer parse), and a split in a Word paragraph whose mark is a tracked
-// deletion (both halves would keep the deleted mark, so the split is lost). Reading the patch
-// back before saving catches both: the save is refused with a message and nothing is written.
-TEST(RealDocumentFaults, PatchesThatDoNotReadBackAreRefused) {
+QByteArray MainPart(const QByteArray& package, const char* name) {
+    const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(package);
+    return archive ? archive->Read(name).bytes : QByteArray();
+}
+
+// Two edits whose patches once broke the document (the save then refused them): a heading
+// joined with the next paragraph, which starts with a text frame holding a picture (the heading
+// ended with </text:p>), and paragraphs split where Word's paragraph mark is a tracked deletion
+// (each half kept the deleted mark, under the same revision number, so the halves ran on into
+// one again). Now each saves and reads back; the frame stays where it was, at the start of the
+// joined text, and the deleted mark ends the second half, the only one holding its number.
+TEST(RealDocumentFaults, JoinBeforeAFrameAndSplitBeforeADeletedMarkReadBack) {
     const struct {
         const char* file;
         const char* edit;
-    } faults[] = {{"odfpy-ClimateChange2.odt", "the second and third paragraphs joined"},
-                  {"word-extractor-bigfile-01.docx", "every paragraph split in the middle"}};
+        const char* part;
+        // In the new part, in this order.
+        std::vector<const char*> inOrder;
+    } faults[] = {
+        {"odfpy-ClimateChange2.odt",
+         "the second and third paragraphs joined",
+         "content.xml",
+         {"<text:h text:style-name=\"Heading_20_2\" text:outline-level=\"2\">Climate change in "
+          "context<draw:frame draw:style-name=\"fr1\" draw:name=\"Ramme3\"",
+          "</draw:frame>The earth&apos;s climate", "in the course of",
+          "volcanic eruptions.</text:h>"}},
+        {"word-extractor-bigfile-01.docx",
+         "every paragraph split in the middle",
+         "word/document.xml",
+         {"won't be d", "Subscribers will not", "</w:p>",
+          "<w:del w:id=\"136\" w:author=\"Raymond Camden\"", "get an email on the entry"}},
+    };
     for (const auto& fault : faults) {
         SCOPED_TRACE(fault.file);
         const QByteArray original =
@@ -328,9 +350,20 @@ TEST(RealDocumentFaults, PatchesThatDoNotReadBackAreRefused) {
             if (std::string_view(edit.name) == fault.edit)
                 edit.edit(paragraphs);
         }
-        const PatchedDocument patched =
-            PatchDocumentBytes(original, paragraphs.join(QStringLiteral("\r\n")));
-        EXPECT_FALSE(patched.failure.isEmpty());
+        const QString edited = paragraphs.join(QStringLiteral("\r\n"));
+        const PatchedDocument patched = PatchDocumentBytes(original, edited);
+        ASSERT_TRUE(patched.failure.isEmpty()) << patched.failure.toStdString();
+        EXPECT_EQ(ReadTranscriptBytes(QStringLiteral("x"), patched.bytes).transcript->text, edited);
+        const QByteArray part = MainPart(patched.bytes, fault.part);
+        qsizetype at = 0;
+        for (const char* expected : fault.inOrder) {
+            const qsizetype found = part.indexOf(expected, at);
+            EXPECT_GE(found, 0) << expected;
+            at = std::max(at, found);
+        }
+        if (std::string_view(fault.part) == "word/document.xml") {
+            EXPECT_EQ(part.count("w:id=\"136\""), 1);
+        }
     }
 }
 

@@ -1,0 +1,193 @@
+// Random edits laid over real documents: typed and deleted stretches, paragraphs split and
+// joined, some of them saved as tracked changes. Every patch must read back as the pane's text
+// or be refused by the patcher itself; a patch the patcher accepted that reads back otherwise
+// (or does not read at all) is a fault, even though the save would still refuse it when it
+// reads the document back. The seeds are fixed, so a failure repeats.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <map>
+#include <random>
+#include <set>
+
+#include "documents/body_text.h"
+#include "documents/docx_package.h"
+#include "documents/text_patch.h"
+#include "documents/zip_archive.h"
+#include "documents_test_files.h"
+
+namespace morv {
+namespace {
+
+// Fewer rounds where every step costs more (sanitizers, no optimisation).
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+constexpr int kRounds = 12;
+#else
+constexpr int kRounds = 80;
+#endif
+
+struct Document {
+    QString name;
+    DocumentKind kind;
+    QByteArray part;  // the main text part
+};
+
+std::vector<Document> Documents() {
+    std::vector<Document> documents;
+    const QDir folder(
+        QString::fromStdString((test::TestDataDirectory() / "real_documents").string()));
+    for (const QString& name : folder.entryList({"*.docx", "*.odt"}, QDir::Files, QDir::Name)) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
+        if (!archive)
+            continue;
+        const bool odt = name.endsWith(QStringLiteral(".odt"));
+        const QByteArray part = odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
+        documents.push_back({name, odt ? DocumentKind::Odt : DocumentKind::Docx,
+                             archive->Read(part.constData()).bytes});
+    }
+    return documents;
+}
+
+BodyText Read(DocumentKind kind, const QByteArray& part) {
+    return kind == DocumentKind::Docx ? ReadDocxBody(part) : ReadOdtBody(part);
+}
+
+// Characters a proofreader types, the awkward ones among them.
+const QString& Typed() {
+    static const QString typed = QString::fromUtf16(u"аб вгде  «»“”()xyz\t\u2028<&>\u00AD\u2011-");
+    return typed;
+}
+
+// One random edit of `text` (paragraphs joined by CR LF).
+void EditOnce(QString& text, std::mt19937& random) {
+    auto below = [&](qsizetype n) {
+        return n <= 0 ? qsizetype(0)
+                      : static_cast<qsizetype>(
+                            std::uniform_int_distribution<qsizetype>(0, n - 1)(random));
+    };
+    // A place between characters, never inside a CR LF.
+    auto place = [&] {
+        qsizetype at = below(text.size() + 1);
+        if (at > 0 && at < text.size() && text[at - 1] == u'\r')
+            --at;
+        return at;
+    };
+    switch (below(5)) {
+        case 0: {  // typing
+            QString typed;
+            for (qsizetype n = 1 + below(6); n > 0; --n)
+                typed += Typed()[below(Typed().size())];
+            text.insert(place(), typed);
+            break;
+        }
+        case 1: {  // deleting a few characters, paragraph breaks among them
+            const qsizetype from = place();
+            qsizetype to = std::min(text.size(), from + 1 + below(12));
+            if (to < text.size() && text[to - 1] == u'\r')
+                ++to;
+            text.remove(from, to - from);
+            break;
+        }
+        case 2:  // a paragraph split
+            text.insert(place(), QStringLiteral("\r\n"));
+            break;
+        case 3: {  // two paragraphs joined
+            const qsizetype breaks = text.count(QStringLiteral("\r\n"));
+            if (breaks == 0)
+                break;
+            qsizetype at = -2;
+            for (qsizetype n = below(breaks); n >= 0; --n)
+                at = text.indexOf(QStringLiteral("\r\n"), at + 2);
+            text.remove(at, 2);
+            break;
+        }
+        default: {  // a word replaced by another
+            const qsizetype at = place();
+            qsizetype end = at;
+            while (end < text.size() && text[end].isLetter())
+                ++end;
+            text.replace(at, end - at, QStringLiteral("слово"));
+            break;
+        }
+    }
+}
+
+// Word's revision numbers (w:id of insertions, deletions, property changes) must differ.
+std::vector<std::string> RepeatedRevisionIds(const QString& xml) {
+    static const QRegularExpression kRevision(QStringLiteral(
+        "<w:(ins|del|moveFrom|moveTo|rPrChange|pPrChange|sectPrChange|tblPrChange|trPrChange|"
+        "tcPrChange)\\s[^>]*\\bw:id=\"(\\d+)\""));
+    std::set<std::string> seen;
+    std::vector<std::string> repeated;
+    for (auto it = kRevision.globalMatch(xml); it.hasNext();) {
+        const std::string id = it.next().captured(2).toStdString();
+        if (!seen.insert(id).second)
+            repeated.push_back(id);
+    }
+    return repeated;
+}
+
+class EditFuzz : public testing::TestWithParam<Document> {};
+
+TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
+    const Document& document = GetParam();
+    const BodyText body = Read(document.kind, document.part);
+    ASSERT_EQ(body.status, BodyTextStatus::kRead);
+    const std::vector<std::string> repeatedBefore =
+        RepeatedRevisionIds(QString::fromUtf8(document.part));
+    std::map<QString, int> refusals;
+    int patched = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        std::mt19937 random(static_cast<unsigned>(qHash(document.name) + round));
+        QString edited = body.text;
+        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+            EditOnce(edited, random);
+        TrackedChanges tracked;
+        tracked.on = round % 3 == 2;
+        tracked.author = QStringLiteral("Корректор");
+        tracked.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0), Qt::UTC);
+        const TextPatch patch = PatchDocumentText(document.kind, document.part, edited, tracked);
+        SCOPED_TRACE("round " + std::to_string(round) + (tracked.on ? ", tracked" : ""));
+        if (!patch.ok) {
+            ++refusals[patch.failure];
+            continue;
+        }
+        if (!patch.changed) {
+            EXPECT_EQ(edited, body.text);
+            continue;
+        }
+        ++patched;
+        const BodyText again = Read(document.kind, patch.xml);
+        ASSERT_EQ(again.status, BodyTextStatus::kRead)
+            << "line " << again.line << ", column " << again.column;
+        EXPECT_EQ(again.text.toStdString(), edited.toStdString());
+        if (document.kind == DocumentKind::Docx) {
+            EXPECT_EQ(RepeatedRevisionIds(QString::fromUtf8(patch.xml)), repeatedBefore);
+        }
+    }
+    int refused = 0;
+    for (const auto& [why, count] : refusals) {
+        refused += count;
+        std::printf("%s: %d refused: %s\n", qPrintable(document.name), count, qPrintable(why));
+    }
+    std::printf("%s: %d patched, %d refused\n", qPrintable(document.name), patched, refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDocuments, EditFuzz, testing::ValuesIn(Documents()),
+                         [](const testing::TestParamInfo<Document>& info) {
+                             std::string name = info.param.name.toStdString();
+                             for (char& c : name) {
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             }
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace morv
