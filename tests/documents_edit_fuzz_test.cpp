@@ -25,7 +25,7 @@ namespace {
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
 constexpr int kRounds = 12;
 #else
-constexpr int kRounds = 80;
+constexpr int kRounds = 150;
 #endif
 
 struct Document {

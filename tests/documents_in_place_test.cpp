@@ -17,12 +17,14 @@
 #include "documents/zip_archive.h"
 #include "documents_test_files.h"
 #include "stored_zip_entries.h"
+#include "tracked_changes_rejected.h"
 
 namespace morv {
 namespace {
 
 using test::DocumentFixture;
 using test::PathIn;
+using test::Rejected;
 using test::StoredEntries;
 using test::StoredEntry;
 using test::TemporaryDirectory;
@@ -184,58 +186,6 @@ TEST(SaveInPlace, EditsReadBackAndLeaveTheRestAsItWas) {
                                           MainPart(patched.bytes, fixture.odt), fixture.odt);
         }
     }
-}
-
-// Rejects the tracked changes signed by `author` in a main part, as a word processor would:
-// their insertions (text and paragraph marks) go, their deletions come back.
-QByteArray Rejected(QString xml, bool odt, const QString& author) {
-    using Re = QRegularExpression;
-    const auto dotAll = Re::DotMatchesEverythingOption;
-    const QString by = Re::escape(author);
-    if (!odt) {
-        xml.remove(
-            Re(QStringLiteral("<w:ins [^>]*w:author=\"%1\"[^>]*[^/]>.*?</w:ins>").arg(by), dotAll));
-        const Re deletion(
-            QStringLiteral("<w:del [^>]*w:author=\"%1\"[^>]*[^/]>(.*?)</w:del>").arg(by), dotAll);
-        for (QRegularExpressionMatch m = deletion.match(xml); m.hasMatch();
-             m = deletion.match(xml)) {
-            QString kept = m.captured(1);
-            kept.replace(QStringLiteral("<w:delText"), QStringLiteral("<w:t"))
-                .replace(QStringLiteral("</w:delText>"), QStringLiteral("</w:t>"));
-            xml.replace(m.capturedStart(), m.capturedLength(), kept);
-        }
-        // A deleted paragraph mark comes back; an inserted one goes (the paragraph runs on).
-        xml.remove(Re(QStringLiteral("<w:del [^>]*w:author=\"%1\"[^>]*/>").arg(by)));
-        xml.replace(Re(QStringLiteral("<w:ins ([^>]*w:author=\"%1\"[^>]*)/>").arg(by)),
-                    QStringLiteral("<w:del \\1/>"));
-        return xml.toUtf8();
-    }
-    // Regions signed by the author: their names, and what a deletion held.
-    const Re region(QStringLiteral("<text:changed-region xml:id=\"([^\"]+)\"[^>]*><text:(insertion|"
-                                   "deletion)><office:change-info><dc:creator[^>]*>%1</dc:creator>"
-                                   ".*?</office:change-info>(.*?)</text:\\2></text:changed-region>")
-                        .arg(by),
-                    dotAll);
-    std::vector<std::tuple<QString, QString, QString>> regions;
-    for (auto it = region.globalMatch(xml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        regions.emplace_back(m.captured(1), m.captured(2), m.captured(3));
-    }
-    xml.remove(region);
-    for (const auto& [id, kind, content] : regions) {
-        if (kind == u"insertion") {
-            xml.remove(
-                Re(QStringLiteral("<text:change-start text:change-id=\"%1\"/>.*?<text:change-end "
-                                  "text:change-id=\"%1\"/>")
-                       .arg(id),
-                   dotAll));
-        } else {
-            QString inner = content;
-            inner.remove(Re(QStringLiteral("^<text:p>"))).remove(Re(QStringLiteral("</text:p>$")));
-            xml.replace(QStringLiteral("<text:change text:change-id=\"%1\"/>").arg(id), inner);
-        }
-    }
-    return xml.toUtf8();
 }
 
 QByteArray WithMainPart(const QByteArray& package, bool odt, const QByteArray& part) {
