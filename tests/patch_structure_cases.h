@@ -278,7 +278,14 @@ inline QByteArray StructureCasePackage(DocumentKind kind, const QByteArray& part
          "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
          "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
          "manifest:full-path=\"content.xml\" "
+         "manifest:media-type=\"text/xml\"/><manifest:file-entry "
+         "manifest:full-path=\"styles.xml\" "
          "manifest:media-type=\"text/xml\"/></manifest:manifest>"},
+        {"styles.xml",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
+         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+         "office:version=\"1.2\"><office:styles/><office:automatic-styles/>"
+         "<office:master-styles/></office:document-styles>"},
         {"content.xml", part},
     });
 }

@@ -9,7 +9,9 @@ words in order (a footnote's number, a list's bullet or tracked text may come in
 pandoc must read each one and give the expected words in order (exactly the same words for an
 exact sample). With tracked changes, LibreOffice's plain text runs old and new text together,
 so it only has to read the document; pandoc accepts them in a Word document (giving the edited
-text) and rejects them (giving the original). Exits 77 (skipped) when soffice or pandoc is missing.
+text) and rejects them (giving the original). The same holds for a document that held tracked
+changes of its own before (marked `.changes`), except that rejecting would reject those too.
+Exits 77 (skipped) when soffice or pandoc is missing.
 """
 import os
 import re
@@ -49,6 +51,7 @@ def main():
             with open(path + ".expected", encoding="utf-8") as f:
                 expected = f.read()
             exact = os.path.exists(path + ".exact")
+            others = os.path.exists(path + ".changes")
             txt = os.path.join(folder, "txt", os.path.splitext(sample)[0] + ".txt")
             if not os.path.exists(txt):
                 failures.append(f"{sample}: LibreOffice did not convert it")
@@ -61,6 +64,7 @@ def main():
             if os.path.exists(path + ".rejected"):
                 with open(path + ".rejected", encoding="utf-8") as f:
                     rejected = f.read()
+            if rejected is not None or others:
                 if not office.strip():
                     failures.append(f"{sample}: LibreOffice reads nothing")
             elif exact and lines != wanted:
@@ -69,7 +73,7 @@ def main():
                 failures.append(f"{sample}: LibreOffice misses lines of\n{expected}\nin\n{office}")
             fmt = "docx" if sample.endswith(".docx") else "odt"
             readings = [([], expected)]
-            if rejected is not None and fmt == "docx":
+            if rejected is not None and fmt == "docx" and not others:
                 readings = [(["--track-changes=accept"], expected),
                             (["--track-changes=reject"], rejected)]
             for options, text in readings:
