@@ -453,7 +453,11 @@ public:
                 end.clear();
             }
         }
-        Fragment fragment(map_, open, tracking_, ParagraphCopy::Kind::New);
+        // Tracked, a paragraph added after another splits it at its end: its old mark, with a
+        // tracked change of its own, ends the last new paragraph.
+        const bool splits = tracking_.on && map_.kind == DocumentKind::Docx && after >= 0;
+        Fragment fragment(map_, open, tracking_,
+                          splits ? ParagraphCopy::Kind::Split : ParagraphCopy::Kind::New);
         fragment.TrackBreaks({}, lastMark);
         const QString xml = fragment.OpenTags(firstMark) + start +
                             fragment.Write(paragraphs.join(u'\n')) + end + fragment.CloseTags();
@@ -681,6 +685,7 @@ private:
             touched.insert(paragraph);
         for (const auto& [member, root] : joinedInto_)
             touched.insert(member);
+        touched.insert(joinedToNext_.begin(), joinedToNext_.end());
         for (int p : touched) {
             const MappedElement& element = map_.elements[p];
             const bool member = joinedInto_.count(p) > 0;

@@ -17,6 +17,7 @@
 #include "documents/text_patch.h"
 #include "documents/zip_archive.h"
 #include "documents_test_files.h"
+#include "tracked_changes_rejected.h"
 
 namespace morv {
 namespace {
@@ -34,22 +35,38 @@ struct Document {
     QByteArray part;  // the main text part
 };
 
+// The real documents, and the fixtures saved by LibreOffice and by hand (notes, comments,
+// fields, bookmarks, tracked changes, tables).
 std::vector<Document> Documents() {
     std::vector<Document> documents;
-    const QDir folder(
-        QString::fromStdString((test::TestDataDirectory() / "real_documents").string()));
-    for (const QString& name : folder.entryList({"*.docx", "*.odt"}, QDir::Files, QDir::Name)) {
-        QFile file(folder.filePath(name));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = file.readAll();
-        const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
-        if (!archive)
-            continue;
-        const bool odt = name.endsWith(QStringLiteral(".odt"));
-        const QByteArray part = odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
-        documents.push_back({name, odt ? DocumentKind::Odt : DocumentKind::Docx,
-                             archive->Read(part.constData()).bytes});
+    const struct {
+        const char* folder;
+        QStringList names;
+    } sources[] = {{"real_documents", {"*.docx", "*.odt"}},
+                   {"office", {"*.docx", "*.odt", "*.fodt"}},
+                   {"documents", {"interview.docx", "interview.odt", "interview.fodt"}}};
+    for (const auto& source : sources) {
+        const QDir folder(
+            QString::fromStdString((test::TestDataDirectory() / source.folder).string()));
+        for (const QString& name : folder.entryList(source.names, QDir::Files, QDir::Name)) {
+            QFile file(folder.filePath(name));
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray bytes = file.readAll();
+            const QString shown = QString::fromUtf8(source.folder) + u'/' + name;
+            if (name.endsWith(QStringLiteral(".fodt"))) {
+                documents.push_back({shown, DocumentKind::Odt, bytes});
+                continue;
+            }
+            const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
+            if (!archive)
+                continue;
+            const bool odt = name.endsWith(QStringLiteral(".odt"));
+            const QByteArray part =
+                odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
+            documents.push_back({shown, odt ? DocumentKind::Odt : DocumentKind::Docx,
+                                 archive->Read(part.constData()).bytes});
+        }
     }
     return documents;
 }
@@ -78,7 +95,7 @@ void EditOnce(QString& text, std::mt19937& random) {
             --at;
         return at;
     };
-    switch (below(5)) {
+    switch (below(8)) {
         case 0: {  // typing
             QString typed;
             for (qsizetype n = 1 + below(6); n > 0; --n)
@@ -105,6 +122,29 @@ void EditOnce(QString& text, std::mt19937& random) {
             for (qsizetype n = below(breaks); n >= 0; --n)
                 at = text.indexOf(QStringLiteral("\r\n"), at + 2);
             text.remove(at, 2);
+            break;
+        }
+        case 5: {  // a long stretch deleted
+            const qsizetype from = place();
+            qsizetype to = std::min(text.size(), from + 1 + below(300));
+            if (to < text.size() && text[to - 1] == u'\r')
+                ++to;
+            text.remove(from, to - from);
+            break;
+        }
+        case 6: {  // paragraphs pasted
+            static const QString pasted[] = {QStringLiteral("\r\nНовый абзац.\r\n"),
+                                             QStringLiteral("конец.\r\n\r\nНачало"),
+                                             QStringLiteral("\r\n")};
+            text.insert(place(), pasted[below(3)]);
+            break;
+        }
+        case 7: {  // a whole paragraph deleted, with its break
+            const qsizetype at = place();
+            const qsizetype start = std::max<qsizetype>(0, text.lastIndexOf(u'\n', at - 1) + 1);
+            qsizetype end = text.indexOf(QStringLiteral("\r\n"), at);
+            end = end < 0 ? text.size() : end + 2;
+            text.remove(start, end - start);
             break;
         }
         default: {  // a word replaced by another
@@ -146,7 +186,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
     for (int round = 0; round < kRounds; ++round) {
         std::mt19937 random(static_cast<unsigned>(qHash(document.name) + round));
         QString edited = body.text;
-        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
+        for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n)
             EditOnce(edited, random);
         TrackedChanges tracked;
         tracked.on = round % 3 == 2;
@@ -169,6 +209,15 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
         EXPECT_EQ(again.text.toStdString(), edited.toStdString());
         if (document.kind == DocumentKind::Docx) {
             EXPECT_EQ(RepeatedRevisionIds(QString::fromUtf8(patch.xml)), repeatedBefore);
+        }
+        // Rejected by pattern, Word's changes only: an OpenDocument deletion of several
+        // paragraphs marked inside a link or span is more than a pattern can put back.
+        if (tracked.on && document.kind == DocumentKind::Docx) {
+            const QByteArray rejected = test::Rejected(
+                QString::fromUtf8(patch.xml), document.kind == DocumentKind::Odt, tracked.author);
+            const BodyText old = Read(document.kind, rejected);
+            EXPECT_EQ(old.status, BodyTextStatus::kRead);
+            EXPECT_EQ(old.text.toStdString(), body.text.toStdString()) << "rejected";
         }
     }
     int refused = 0;
