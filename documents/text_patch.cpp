@@ -608,6 +608,46 @@ private:
                QStringView(map_.xml).sliced(x.end, y.start - x.end).trimmed().isEmpty();
     }
 
+    // An OpenDocument paragraph that ends a list item, and one that begins the next item (of
+    // the same list, or of the same nested lists): joined, the two items become one, as in a
+    // word processor. Between them nothing but the ends of the items and lists and their
+    // starts again.
+    bool InNextListItem(int first, int second) const {
+        const MappedElement& x = map_.elements[first];
+        const MappedElement& y = map_.elements[second];
+        if (map_.kind != DocumentKind::Odt || x.end > y.start)
+            return false;
+        const QString prefix = PrefixOf(x.qualifiedName);
+        static const QRegularExpression kTag(
+            QStringLiteral("\\s*<(/?)([\\w.-]+:)?([\\w.-]+)(?:\\s+[^\\s=/"
+                           ">]+\\s*=\\s*(?:\"[^\"]*\"|'[^']*'))*\\s*>"));
+        std::vector<QString> closed;
+        std::vector<QString> opened;
+        qsizetype at = x.end;
+        while (at < y.start) {
+            const QRegularExpressionMatch m =
+                kTag.match(map_.xml, at, QRegularExpression::NormalMatch,
+                           QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!m.hasMatch() || m.capturedEnd() > y.start)
+                return QStringView(map_.xml).sliced(at, y.start - at).trimmed().isEmpty() &&
+                       !closed.empty() && closed.size() == opened.size();
+            const QString name = m.captured(3);
+            if (m.captured(2) != prefix || (name != u"list" && name != u"list-item"))
+                return false;
+            if (m.captured(1).isEmpty())
+                opened.push_back(name);
+            else if (opened.empty())
+                closed.push_back(name);
+            else
+                return false;  // an end after a start
+            at = m.capturedEnd();
+        }
+        if (closed.empty() || closed.size() != opened.size())
+            return false;
+        // The innermost end is continued by the innermost start, and so on outwards.
+        return std::equal(closed.begin(), closed.end(), opened.rbegin());
+    }
+
     // Tracked in Word, marks the first paragraph's mark deleted; otherwise removes the XML from
     // the first paragraph's content to the second one's, so that the second one's content runs
     // on in the first, which keeps its element and properties and ends at the second one's end
@@ -617,7 +657,7 @@ private:
             paragraphMarks_[first] = QStringLiteral("del");  // the paragraphs stay apart
             return true;
         }
-        if (!Adjacent(first, second))
+        if (!Adjacent(first, second) && !InNextListItem(first, second))
             return false;
         const MappedElement& x = map_.elements[first];
         const MappedElement& y = map_.elements[second];

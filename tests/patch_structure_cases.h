@@ -82,6 +82,18 @@ inline const std::vector<StructureCase>& StructureCases() {
          false,
          {"<text:p text:style-name=\"Standard\">", "и три.</text:p>"},
          {"<text:p text:style-name=\"Standard\"/>", "Два"}},
+        {"two list items joined",
+         K::Odt,
+         "<text:list><text:list-item><text:p>Первый пункт</text:p></text:list-item><text:list-item>"
+         "<text:p>второй пункт</text:p><text:list><text:list-item><text:p>Вложенный</text:p>"
+         "</text:list-item></text:list></text:list-item></text:list>",
+         "пункт\r\nвторой",
+         "пункт, второй",
+         false,
+         false,
+         {"<text:list><text:list-item><text:p>Первый пункт,",
+          "второй пункт</text:p><text:list><text:list-item><text:p>Вложенный</text:p>"},
+         {}},
         {"typed inside a run of spaces",
          K::Odt,
          "<text:p>а<text:s text:c=\"5\"/>б</text:p>",

@@ -146,10 +146,12 @@ int WriteStructureSamples(const QDir& out) {
         const QString sample = QStringLiteral("case-%1.%2")
                                    .arg(number, 2, 10, QChar(u'0'))
                                    .arg(odt ? QStringLiteral("odt") : QStringLiteral("docx"));
-        // LibreOffice's plain text shows a deleted paragraph mark as a paragraph end.
+        // LibreOffice's plain text shows a deleted paragraph mark as a paragraph end; both
+        // readers put bullets before list items.
         const bool othersChanges = QByteArray(c.body).contains(":del ");
+        const bool listed = QByteArray(c.body).contains("<text:list>");
         if (!WriteSample(out, sample, bytes, original, edited, c.tracked,
-                         !c.tracked && !othersChanges, othersChanges)) {
+                         !c.tracked && !othersChanges && !listed, othersChanges)) {
             return -1;
         }
         ++written;
