@@ -628,9 +628,11 @@ private:
             const QRegularExpressionMatch m =
                 kTag.match(map_.xml, at, QRegularExpression::NormalMatch,
                            QRegularExpression::AnchorAtOffsetMatchOption);
-            if (!m.hasMatch() || m.capturedEnd() > y.start)
-                return QStringView(map_.xml).sliced(at, y.start - at).trimmed().isEmpty() &&
-                       !closed.empty() && closed.size() == opened.size();
+            if (!m.hasMatch() || m.capturedEnd() > y.start) {
+                if (!QStringView(map_.xml).sliced(at, y.start - at).trimmed().isEmpty())
+                    return false;
+                break;
+            }
             const QString name = m.captured(3);
             if (m.captured(2) != prefix || (name != u"list" && name != u"list-item"))
                 return false;

@@ -5,10 +5,14 @@
 // the user removed leave their runs, a run left with nothing in it goes, and typed text takes
 // the run where it lands (the run of the character before it, else of the one after). A new
 // paragraph break splits the paragraph and its runs, the new paragraph taking a copy of the
-// paragraph's and the run's properties; a removed break joins two paragraphs, which keep the
-// first one's properties. A new paragraph between unchanged ones copies the properties of the
-// one before it. What the pane does not show (tracked deletions, field codes, notes and
-// comment anchors, bookmarks, drawings) stays where it was.
+// paragraph's and the run's properties; Word's paragraph mark, with a tracked change of its own
+// (a deleted mark joins the paragraph to the next) and a section break, stays at the end of the
+// last part (word_paragraph_mark.h). A removed break joins two paragraphs: the first one keeps
+// its element (a heading stays a heading) and properties, takes in the second one's content
+// and ends with the second one's mark; two OpenDocument list items joined become one. A new
+// paragraph between unchanged ones copies the properties of the one before it. What the pane
+// does not show (tracked deletions, field codes, notes and comment anchors, bookmarks, frames
+// and drawings) stays where it was. Copies get Word revision numbers of their own.
 //
 // With tracked changes on, each changed stretch becomes a deletion of the old text and an
 // insertion of the new one (Word's w:del and w:ins, with new or deleted paragraph marks;
@@ -16,7 +20,8 @@
 // author and time, so that accepting them all gives the pane's text and rejecting them all
 // gives the old one.
 //
-// An edit the document's structure cannot take (joining paragraphs of two table cells,
+// An edit the document's structure cannot take (joining paragraphs of two table cells, a
+// paragraph with the list or content control that follows it, or across a Word section break;
 // removing Word's last paragraph after a table) is refused: `failure` says so, and nothing is
 // guessed.
 #pragma once
