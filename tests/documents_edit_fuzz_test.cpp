@@ -17,6 +17,7 @@
 #include "documents/text_patch.h"
 #include "documents/zip_archive.h"
 #include "documents_test_files.h"
+#include "patch_structure_cases.h"
 #include "tracked_changes_rejected.h"
 
 namespace morv {
@@ -35,8 +36,9 @@ struct Document {
     QByteArray part;  // the main text part
 };
 
-// The real documents, and the fixtures saved by LibreOffice and by hand (notes, comments,
-// fields, bookmarks, tracked changes, tables).
+// The real documents, the fixtures saved by LibreOffice and by hand (notes, comments, fields,
+// bookmarks, tracked changes, tables), and the small documents of patch_structure_cases.h
+// (deleted paragraph marks, section breaks, frames, lists).
 std::vector<Document> Documents() {
     std::vector<Document> documents;
     const struct {
@@ -67,6 +69,10 @@ std::vector<Document> Documents() {
             documents.push_back({shown, odt ? DocumentKind::Odt : DocumentKind::Docx,
                                  archive->Read(part.constData()).bytes});
         }
+    }
+    for (const test::StructureCase& c : test::StructureCases()) {
+        documents.push_back({QStringLiteral("case/") + QString::fromUtf8(c.name), c.kind,
+                             test::StructureCasePart(c)});
     }
     return documents;
 }
@@ -228,7 +234,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
     std::printf("%s: %d patched, %d refused\n", qPrintable(document.name), patched, refused);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealDocuments, EditFuzz, testing::ValuesIn(Documents()),
+INSTANTIATE_TEST_SUITE_P(Documents, EditFuzz, testing::ValuesIn(Documents()),
                          [](const testing::TestParamInfo<Document>& info) {
                              std::string name = info.param.name.toStdString();
                              for (char& c : name) {
