@@ -25,7 +25,7 @@ namespace {
 
 // Fewer rounds where every step costs more (sanitizers, no optimisation).
 #if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
-constexpr int kRounds = 12;
+constexpr int kRounds = 15;
 #else
 constexpr int kRounds = 150;
 #endif
@@ -189,7 +189,9 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
         RepeatedRevisionIds(QString::fromUtf8(document.part));
     std::map<QString, int> refusals;
     int patched = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    // Every round reads the whole part three times: the long documents get fewer.
+    const int rounds = document.part.size() > 100000 ? kRounds / 5 : kRounds;
+    for (int round = 0; round < rounds; ++round) {
         std::mt19937 random(static_cast<unsigned>(qHash(document.name) + round));
         QString edited = body.text;
         for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n)
