@@ -774,6 +774,8 @@ private:
         std::vector<Place> places;
         for (qsizetype i = xml.indexOf(QChar(1)); i >= 0; i = xml.indexOf(QChar(1), i)) {
             const qsizetype end = xml.indexOf(QChar(1), i + 1);
+            if (end < 0)
+                break;
             places.push_back({i, end + 1, xml.mid(i + 1, end - i - 1).toInt()});
             i = end + 1;
         }
