@@ -1,8 +1,11 @@
-// Random edits laid over real documents: typed and deleted stretches, paragraphs split and
-// joined, some of them saved as tracked changes. Every patch must read back as the pane's text
-// or be refused by the patcher itself; a patch the patcher accepted that reads back otherwise
-// (or does not read at all) is a fault, even though the save would still refuse it when it
-// reads the document back. The seeds are fixed, so a failure repeats.
+// Random edits laid over documents (real ones, the fixtures, the small hand-made ones): typed
+// and deleted stretches, paragraphs split, joined, pasted and removed, some of them saved as
+// tracked changes. Every patch must read back as the pane's text or be refused by the patcher
+// itself; a patch the patcher accepted that reads back otherwise (or does not read at all) is
+// a fault, even though the save would still refuse it when it reads the document back. Word's
+// revision numbers stay unique, and rejecting Word's tracked changes gives the old text. Each
+// document prints how many patches the structure refused (joins of table cells, mostly). The
+// seeds are fixed, so a failure repeats.
 #include <gtest/gtest.h>
 
 #include <QDir>
