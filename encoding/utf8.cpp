@@ -91,12 +91,16 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out) {
+std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out,
+                                             UnitFacts* facts) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0, o = 0;
     std::size_t vectorAgain = 0;  // where the vector decoder is tried next
+    UnitFactsNoter noter;
     while (i < n) {
+        if (facts != nullptr)
+            noter.Written(out, o);
         if (i >= vectorAgain) {
             const Utf8Run run = DecodeUtf8ShortRun(p + i, n - i, out + o);
             i += run.bytes;
@@ -152,6 +156,8 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             return std::nullopt;
         }
     }
+    if (facts != nullptr)
+        *facts = noter.Finish(out, o);
     return o;
 }
 
