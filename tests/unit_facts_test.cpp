@@ -57,6 +57,11 @@ const Piece kPieces[] = {
     {"U+FDD0", "\xEF\xB7\x90", false},
     {"U+FDD1", "\xEF\xB7\x91", false},
     {"U+FDD2, no mark", "\xEF\xB7\x92", false},
+    // Where the vector decoder stops and starts again.
+    {"U+2013 and a lone LF", "\xE2\x80\x93\n", false},
+    {"a lone CR and U+2013", "\r\xE2\x80\x93", false},
+    {"U+2013 and CR LF", "\xE2\x80\x93\r\n", false},
+    {"NUL and U+2013", std::string("\0\xE2\x80\x93", 4), false},
 };
 
 // Where a piece is put: after `before` characters of text that is clean itself.
@@ -69,12 +74,15 @@ std::vector<std::size_t> Places() {
     return places;
 }
 
-// Cyrillic and ASCII in CR LF paragraphs, one character a unit and (in Windows-1251) a byte.
-std::string CleanUtf8(std::size_t characters) {
+// Cyrillic and ASCII in CR LF paragraphs, or ASCII alone, one character a unit and (in
+// Windows-1251) a byte.
+std::string CleanUtf8(std::size_t characters, bool ascii) {
     static const char* const kCycle[] = {"ж", "z", " ", "я", "ё", "\r", "\n", "Ш", "1", "ю", "."};
+    static const char* const kAsciiCycle[] = {"a", "b", "c", " ", "d",  "e",  "f", "g",
+                                              "h", "i", "j", "k", "\r", "\n", "l"};
     std::string text;
     for (std::size_t i = 0; i < characters; ++i)
-        text += kCycle[i % std::size(kCycle)];
+        text += ascii ? kAsciiCycle[i % std::size(kAsciiCycle)] : kCycle[i % std::size(kCycle)];
     // A cut never leaves a CR without its LF.
     if (!text.empty() && text.back() == '\r')
         text.back() = 'x';
@@ -90,13 +98,16 @@ std::string ToWindows1251(const std::u16string& text) {
 TEST(UnitFacts, EveryDecoderNotesWhatReadingUnitByUnitFinds) {
     for (const Piece& piece : kPieces) {
         for (const std::size_t at : Places()) {
-            for (const bool atEnd : {false, true}) {
-                const std::string utf8 = CleanUtf8(at) + piece.utf8 + (atEnd ? "" : CleanUtf8(300));
+            for (const int variant : {0, 1, 2}) {
+                const bool atEnd = variant == 1, ascii = variant == 2;
+                const std::string utf8 =
+                    CleanUtf8(at, ascii) + piece.utf8 + (atEnd ? "" : CleanUtf8(300, ascii));
                 std::u16string text;
                 AppendUtf16FromUtf8(utf8, text);
                 const UnitFacts expected = ReadOneByOne(text);
                 const std::string where = std::string(piece.what) + " after " + std::to_string(at) +
-                                          (atEnd ? ", at the end" : "");
+                                          (atEnd ? ", at the end" : "") +
+                                          (ascii ? ", in ASCII" : "");
 
                 std::u16string out(utf8.size(), u'\0');
                 UnitFacts facts;
