@@ -113,11 +113,18 @@ std::vector<TextPlace> PlacesOf(std::u16string_view text, std::span<const std::s
     Reach reach;               // from the start of that line to `previous`
     for (std::size_t k : order) {
         const std::size_t at = Anchor(text, offsets[k]);
-        line += CountLineEnds(text, previous, at);
-        // Back to the start of the line, or to the previous anchor if it stands on this line.
-        std::size_t lineStart = at;
-        while (lineStart > previous && !IsLineBreakUnit(text[lineStart - 1]))
-            --lineStart;
+        std::size_t lastEndNear = previous;
+        const std::size_t ends = CountLineEnds(text, previous, at, &lastEndNear);
+        line += ends;
+        // Back to the start of the line, or to the previous anchor if it stands on this line,
+        // which it does when no line ended between them (an anchor is never the LF of a CR LF,
+        // so no CR before it goes uncounted).
+        std::size_t lineStart = previous;
+        if (ends > 0) {
+            lineStart = at;
+            while (lineStart > lastEndNear && !IsLineBreakUnit(text[lineStart - 1]))
+                --lineStart;
+        }
         reach = lineStart == previous ? Advance(text, previous, at, reach)
                                       : Advance(text, lineStart, at, Reach{});
         places[k] = {line, reach.characters + 1, reach.display + 1};

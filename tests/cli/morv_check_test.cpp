@@ -261,6 +261,12 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
         cases.push_back({before + u"\U00020000«", {at(letters + 3)}});
         cases.push_back({before + u"\u0301«", {at(letters + 1)}});
         cases.push_back({u"«" + before + u"«", {at(1), at(letters + 2)}});
+        // The line that holds the mark starts after the last line end, wherever it stands.
+        for (const std::u16string lineEnd : {u"\r\n", u"\r", u"\u2028"}) {
+            cases.push_back({u"«" + before + lineEnd + before + u"«",
+                             {at(1), "2:" + std::to_string(letters + 1)}});
+            cases.push_back({before + lineEnd + u"«" + before + lineEnd + u"x«", {"2:1", "3:2"}});
+        }
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
