@@ -1,6 +1,7 @@
-// What a decoder notes about the UTF-16 units it writes while they are still in the cache, so
-// that the decoded text need not be read again for it: whether every line end is CR LF already,
-// and whether it holds U+0000. Standard C++ and Highway.
+// What a decoder notes about the UTF-16 units it writes, so that the decoded text need not be
+// read again for it: whether every line end is CR LF already, and whether it holds U+0000. The
+// UTF-8 decoder tells them from the bytes it decodes; the others note their units here a stretch
+// at a time, while the stretch is still in the cache. Standard C++ and Highway.
 #pragma once
 
 #include <cstddef>
