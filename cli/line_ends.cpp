@@ -14,9 +14,10 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 std::size_t CountLineEndsIn(const char16_t* text, std::size_t size, std::size_t from,
-                            std::size_t to) {
+                            std::size_t to, std::size_t* lastNear) {
     std::size_t count = 0;
     std::size_t i = from;
+    std::size_t last = from;  // the start of the last block that held one
 #if HWY_TARGET != HWY_SCALAR
     const hn::ScalableTag<uint16_t> d;
     const std::size_t lanes = hn::Lanes(d);
@@ -35,15 +36,21 @@ std::size_t CountLineEndsIn(const char16_t* text, std::size_t size, std::size_t 
             hn::Or(hn::Or(hn::Or(hn::Eq(here, lf), hn::AndNot(hn::Eq(next, lf), hn::Eq(here, cr))),
                           hn::Or(hn::Eq(here, lineSeparator), hn::Eq(here, paragraphSeparator))),
                    hn::Or(hn::Eq(here, frameStart), hn::Eq(here, frameEnd)));
-        count += hn::CountTrue(d, ends);
+        const std::size_t ended = hn::CountTrue(d, ends);
+        count += ended;
+        last = ended > 0 ? i : last;
         i += lanes;
     }
 #endif
     for (; i < to; ++i) {
         const char16_t c = text[i];
-        if (IsLineBreakUnit(c) && !(c == u'\r' && i + 1 < size && text[i + 1] == u'\n'))
+        if (IsLineBreakUnit(c) && !(c == u'\r' && i + 1 < size && text[i + 1] == u'\n')) {
             ++count;
+            last = i;
+        }
     }
+    if (lastNear != nullptr)
+        *lastNear = last;
     return count;
 }
 
@@ -106,8 +113,9 @@ bool HasPaneBreaksOnly(std::u16string_view text) {
     return HWY_DYNAMIC_DISPATCH(HasPaneBreaksIn)(text.data(), text.size());
 }
 
-std::size_t CountLineEnds(std::u16string_view text, std::size_t from, std::size_t to) {
-    return HWY_DYNAMIC_DISPATCH(CountLineEndsIn)(text.data(), text.size(), from, to);
+std::size_t CountLineEnds(std::u16string_view text, std::size_t from, std::size_t to,
+                          std::size_t* lastNear) {
+    return HWY_DYNAMIC_DISPATCH(CountLineEndsIn)(text.data(), text.size(), from, to, lastNear);
 }
 
 }  // namespace morv::cli

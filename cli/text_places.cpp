@@ -8,6 +8,7 @@
 
 #include "checks/line_column.h"
 #include "cli/line_ends.h"
+#include "cli/narrow_run.h"
 
 namespace morv::cli {
 namespace {
@@ -47,7 +48,7 @@ private:
 
 int Width(char32_t c) {
     // Latin, the blanks and Cyrillic letters without asking the C library.
-    if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c < 0x300) || (c >= 0x400 && c < 0x483))
+    if (c < 0x10000 && IsNarrowUnit(char16_t(c)))
         return 1;
     const int width = wcwidth(wchar_t(c));
     return width < 0 ? 1 : width;
@@ -73,6 +74,13 @@ struct Reach {
 
 Reach Advance(std::u16string_view text, std::size_t from, std::size_t to, Reach reach) {
     for (std::size_t i = from; i < to; ++i) {
+        // Most of a transcript's line is letters, blanks and punctuation of a column each.
+        const std::size_t narrow = NarrowRunLength(text, i, to);
+        reach.characters += narrow;
+        reach.display += narrow;
+        i += narrow;
+        if (i == to)
+            break;
         const char16_t unit = text[i];
         ++reach.characters;
         if (unit == u'\t') {
@@ -105,11 +113,18 @@ std::vector<TextPlace> PlacesOf(std::u16string_view text, std::span<const std::s
     Reach reach;               // from the start of that line to `previous`
     for (std::size_t k : order) {
         const std::size_t at = Anchor(text, offsets[k]);
-        line += CountLineEnds(text, previous, at);
-        // Back to the start of the line, or to the previous anchor if it stands on this line.
-        std::size_t lineStart = at;
-        while (lineStart > previous && !IsLineBreakUnit(text[lineStart - 1]))
-            --lineStart;
+        std::size_t lastEndNear = previous;
+        const std::size_t ends = CountLineEnds(text, previous, at, &lastEndNear);
+        line += ends;
+        // Back to the start of the line, or to the previous anchor if it stands on this line,
+        // which it does when no line ended between them (an anchor is never the LF of a CR LF,
+        // so no CR before it goes uncounted).
+        std::size_t lineStart = previous;
+        if (ends > 0) {
+            lineStart = at;
+            while (lineStart > lastEndNear && !IsLineBreakUnit(text[lineStart - 1]))
+                --lineStart;
+        }
         reach = lineStart == previous ? Advance(text, previous, at, reach)
                                       : Advance(text, lineStart, at, Reach{});
         places[k] = {line, reach.characters + 1, reach.display + 1};

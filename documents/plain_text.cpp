@@ -7,6 +7,7 @@
 #include "encoding/byte_encoding.h"
 #include "encoding/code_page.h"
 #include "encoding/cyrillic_guess.h"
+#include "encoding/unit_facts.h"
 #include "encoding/utf8.h"
 #include "encoding/utf8_lenient.h"
 
@@ -86,13 +87,17 @@ std::uint64_t Fingerprint(std::u16string_view paragraph) {
 }
 
 // Every line end becomes CR LF; the layout learns what each was. Text that has CR LF alone,
-// as most transcripts from Windows do, is left as it is, and text whose line ends are all
-// alike costs no list of them: one scan tells, and only text that needs it is rebuilt.
-// `undecodableAt` (ascending unit offsets of U+FFFD put in for bytes) becomes the lines that
-// hold them.
-void JoinParagraphsByCrLf(QString& text, TextLayout* layout,
+// as most transcripts from Windows do, is left as it is without a look (its decoding noted as
+// much), and text whose line ends are all alike costs no list of them: one scan tells, and
+// only text that needs it is rebuilt. `undecodableAt` (ascending unit offsets of U+FFFD put in
+// for bytes) becomes the lines that hold them.
+void JoinParagraphsByCrLf(QString& text, const UnitFacts& facts, TextLayout* layout,
                           const std::vector<std::size_t>& undecodableAt,
                           QList<qsizetype>* undecodableLines) {
+    if (!facts.otherLineEnd && undecodableAt.empty()) {
+        layout->lineEnding = LineEnding::CrLf;
+        return;
+    }
     const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
     const std::size_t size = static_cast<std::size_t>(text.size());
     std::optional<LineEnding> first;
@@ -179,6 +184,8 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
     DecodedText decoded;
     TextEncoding& result = decoded.layout.encoding;
     std::vector<std::size_t> undecodableAt;
+    UnitFacts facts;
+    bool noted = false;  // whether the decoder noted `facts` on its way
     const auto decodeUtf8Leniently = [&] {
         const bool bom = view.starts_with(kUtf8Bom);
         result = bom ? TextEncoding::Utf8WithBom : TextEncoding::Utf8;
@@ -190,7 +197,8 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
     const auto decodeCodePage = [&](CodePage page) {
         result = EncodingOf(page);
         decoded.text.resize(static_cast<qsizetype>(view.size()));
-        DecodeCodePage(page, view, reinterpret_cast<char16_t*>(decoded.text.data()));
+        DecodeCodePage(page, view, reinterpret_cast<char16_t*>(decoded.text.data()), &facts);
+        noted = true;
     };
     const auto decodeUtf16 = [&](bool bigEndian) {
         result = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
@@ -215,8 +223,9 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
         decoded.text.resize(bytes.size());
         std::size_t units = 0;
         const ByteEncoding byteEncoding =
-            DecideAndDecode(view, reinterpret_cast<char16_t*>(decoded.text.data()), &units);
+            DecideAndDecode(view, reinterpret_cast<char16_t*>(decoded.text.data()), &units, &facts);
         decoded.text.truncate(static_cast<qsizetype>(units));
+        noted = byteEncoding != ByteEncoding::kSingleByte;
         switch (byteEncoding) {
             case ByteEncoding::kUtf8:
                 result = TextEncoding::Utf8;
@@ -241,7 +250,15 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
             }
         }
     }
-    JoinParagraphsByCrLf(decoded.text, &decoded.layout, undecodableAt, &decoded.undecodableLines);
+    if (!noted) {  // the rarer decoders, which do not note as they go
+        const auto* units = reinterpret_cast<const char16_t*>(decoded.text.constData());
+        const auto size = static_cast<std::size_t>(decoded.text.size());
+        NoteUnits(units, size, 0, size, facts);
+    }
+    JoinParagraphsByCrLf(decoded.text, facts, &decoded.layout, undecodableAt,
+                         &decoded.undecodableLines);
+    decoded.hasCodeUnitZero = facts.zeroUnit;
+    decoded.hasFrameMarks = facts.frameMark;
     return decoded;
 }
 

@@ -26,6 +26,9 @@ struct DecodedText {
     QString text;  // paragraphs joined by CR LF
     TextLayout layout;
     QList<qsizetype> undecodableLines;  // see Transcript
+    // Noted while decoding, so that no one reads the text again for them:
+    bool hasCodeUnitZero = false;  // U+0000, which text never holds and binary files do
+    bool hasFrameMarks = false;    // U+FDD0 or U+FDD1, which a Qt text document takes for breaks
 };
 
 // Decodes any bytes. Every line end (CR LF, CR CR LF, lone CR or LF, U+2029) becomes CR LF and

@@ -50,7 +50,8 @@ ByteEncoding DecideEncoding(std::string_view bytes) {
     return decision.Result();
 }
 
-ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units) {
+ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units,
+                             UnitFacts* facts) {
     *units = 0;
     for (const ByteEncoding utf16 :
          {ByteEncoding::kUtf16LeWithBom, ByteEncoding::kUtf16BeWithBom}) {
@@ -63,11 +64,15 @@ ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t*
             out[i] = static_cast<char16_t>(static_cast<unsigned char>(body[2 * i + high]) << 8 |
                                            static_cast<unsigned char>(body[2 * i + 1 - high]));
         }
+        if (facts != nullptr) {
+            *facts = {};
+            NoteUnits(out, *units, 0, *units, *facts);
+        }
         return utf16;
     }
     const bool bom = bytes.starts_with(kUtf8Bom);
     const std::optional<std::size_t> decoded =
-        DecodeUtf8IfValid(bytes.substr(bom ? kUtf8Bom.size() : 0), out);
+        DecodeUtf8IfValid(bytes.substr(bom ? kUtf8Bom.size() : 0), out, facts);
     if (!decoded)
         return ByteEncoding::kSingleByte;
     *units = *decoded;

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/unit_facts.h"
+
 namespace morv {
 
 enum class ByteEncoding {
@@ -49,8 +51,10 @@ ByteEncoding DecideEncoding(std::string_view bytes);
 // The same decision over a whole text in memory, decoding it on the way, which costs one pass
 // instead of two: unless the text is kSingleByte, `out` (room for bytes.size() units) receives
 // the UTF-16 text after the mark and `*units` its length (a dangling last byte of UTF-16 is no
-// unit). Single-byte text is left to the caller, who knows its code page.
-ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units);
+// unit). Single-byte text is left to the caller, who knows its code page. `facts`, when given,
+// receives the UnitFacts of the decoded text unless it is kSingleByte.
+ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units,
+                             UnitFacts* facts = nullptr);
 
 // UTF-16 code units from their bytes, two per unit in the given order; a dangling last byte is
 // no unit (the caller decides what to do with it).

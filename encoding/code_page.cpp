@@ -93,7 +93,7 @@ std::optional<CodePage> CodePageNamed(std::string_view name) {
     return std::nullopt;
 }
 
-void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out) {
+void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out, UnitFacts* facts) {
     // A whole table of 256 in a local copy: no branch, and no reload of the table on each
     // store, which the compiler would fear writes to it.
     std::array<char16_t, 256> table;
@@ -103,8 +103,21 @@ void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out) {
     std::copy(half.chars.begin(), half.chars.end(), table.begin() + 0x80);
     const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t size = bytes.size();
-    for (std::size_t i = 0; i < size; ++i)
-        out[i] = table[in[i]];
+    if (facts == nullptr) {
+        for (std::size_t i = 0; i < size; ++i)
+            out[i] = table[in[i]];
+        return;
+    }
+    // In stretches that stay in the cache between their decoding and their noting.
+    constexpr std::size_t kStretch = 4096;
+    UnitFactsNoter noter;
+    for (std::size_t start = 0; start < size; start += kStretch) {
+        const std::size_t stop = std::min(size, start + kStretch);
+        for (std::size_t i = start; i < stop; ++i)
+            out[i] = table[in[i]];
+        noter.Written(out, stop);
+    }
+    *facts = noter.Finish(out, size);
 }
 
 void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out) {

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "encoding/unit_facts.h"
+
 namespace morv {
 
 enum class CodePage {
@@ -39,8 +41,10 @@ struct UpperHalf {
 // The page's table, built on first use.
 const UpperHalf& HalfOf(CodePage page);
 
-// Writes the UTF-16 form of `bytes` to `out` (room for bytes.size() units, one per byte).
-void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out);
+// Writes the UTF-16 form of `bytes` to `out` (room for bytes.size() units, one per byte);
+// `facts`, when given, receives their UnitFacts, gathered on the way.
+void DecodeCodePage(CodePage page, std::string_view bytes, char16_t* out,
+                    UnitFacts* facts = nullptr);
 
 void AppendUtf16FromCodePage(CodePage page, std::string_view bytes, std::u16string& out);
 

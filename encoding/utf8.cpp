@@ -91,16 +91,40 @@ bool IsValidUtf8(std::string_view bytes) {
     return true;
 }
 
-std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out) {
+std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out,
+                                             UnitFacts* facts) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0, o = 0;
     std::size_t vectorAgain = 0;  // where the vector decoder is tried next
+    // The facts are noted on the way, each byte judged where it is decoded: a CR with the byte
+    // after it, an LF with the byte before it (the vector decoder judges both from the CR's
+    // side, and the LF at the start of its run is judged here).
+    UnitFacts noted;
+    const auto noteAscii = [&](std::size_t at) {
+        switch (p[at]) {
+            case '\r':
+                noted.otherLineEnd |= !(at + 1 < n && p[at + 1] == '\n');
+                break;
+            case '\n':
+                noted.otherLineEnd |= !(at > 0 && p[at - 1] == '\r');
+                break;
+            case 0:
+                noted.zeroUnit = true;
+                break;
+            default:
+                break;
+        }
+    };
     while (i < n) {
         if (i >= vectorAgain) {
+            if (p[i] == '\n')
+                noteAscii(i);
             const Utf8Run run = DecodeUtf8ShortRun(p + i, n - i, out + o);
             i += run.bytes;
             o += run.units;
+            noted.otherLineEnd |= run.lineEndAstray;
+            noted.zeroUnit |= run.zeroByte;
             // It stopped at a character it leaves to this loop (tried again right after it), or
             // at a block it refused (decoded here one character at a time).
             vectorAgain = run.bytes > 0 ? i + 1 : i + kUtf8VectorBlock;
@@ -112,6 +136,11 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             std::memcpy(&word, p + i, 8);
             if (word & 0x8080808080808080ull)
                 break;
+            // Some byte below 0x0E: a CR, an LF or a 0 among them perhaps.
+            if ((word - 0x0E0E0E0E0E0E0E0Eull) & ~word & 0x8080808080808080ull) {
+                for (int k = 0; k < 8; ++k)
+                    noteAscii(i + k);
+            }
             for (int k = 0; k < 8; ++k)
                 out[o + k] = p[i + k];
             i += 8;
@@ -121,6 +150,8 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             break;
         const unsigned char b = p[i];
         if (b < 0x80) {
+            if (b < 0x0E)
+                noteAscii(i);
             out[o++] = b;
             ++i;
         } else if (b >= 0xC2 && b <= 0xDF) {  // Cyrillic: the common case after ASCII
@@ -133,8 +164,11 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             const unsigned char high = b == 0xED ? 0x9F : 0xBF;  // no surrogates
             if (i + 2 >= n || p[i + 1] < low || p[i + 1] > high || !IsContinuation(p[i + 2]))
                 return std::nullopt;
-            out[o++] = static_cast<char16_t>((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
-                                             (p[i + 2] & 0x3F));
+            const auto unit = static_cast<char16_t>((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 |
+                                                    (p[i + 2] & 0x3F));
+            noted.otherLineEnd |= unit == u'\u2029';
+            noted.frameMark |= (unit & 0xFFFE) == 0xFDD0;
+            out[o++] = unit;
             i += 3;
         } else if (b >= 0xF0 && b <= 0xF4) {
             const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
@@ -152,6 +186,8 @@ std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* o
             return std::nullopt;
         }
     }
+    if (facts != nullptr)
+        *facts = noted;
     return o;
 }
 

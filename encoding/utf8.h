@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "encoding/unit_facts.h"
+
 namespace morv {
 
 // True when `bytes` is well-formed UTF-8: shortest forms only, no encoded surrogates, nothing
@@ -17,8 +19,10 @@ std::size_t IncompleteUtf8Tail(std::string_view bytes);
 
 // Checks and decodes in one pass, for a whole text in memory: when `bytes` satisfies
 // IsValidUtf8, writes its UTF-16 form to `out` (room for bytes.size() units) and returns the
-// number of units; otherwise nullopt, with `out` partly written.
-std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out);
+// number of units; otherwise nullopt, with `out` partly written. `facts`, when given, receives
+// the UnitFacts of the decoded text (only when it is valid), gathered on the way.
+std::optional<std::size_t> DecodeUtf8IfValid(std::string_view bytes, char16_t* out,
+                                             UnitFacts* facts = nullptr);
 
 // Appends the UTF-16 form of `bytes`, which must satisfy IsValidUtf8.
 void AppendUtf16FromUtf8(std::string_view bytes, std::u16string& out);

@@ -17,7 +17,7 @@ namespace hn = hwy::HWY_NAMESPACE;
 Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* out) {
 #if HWY_TARGET == HWY_SCALAR
     (void)bytes, (void)size, (void)out;
-    return {0, 0};  // one byte at a time: the caller's own loop does as well
+    return {0, 0, false, false};  // one byte at a time: the caller's own loop does as well
 #else
     const hn::ScalableTag<uint8_t> d8;
     const hn::Repartition<uint16_t, decltype(d8)> d16;  // half as many lanes
@@ -36,6 +36,11 @@ Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* o
     const auto topTwoBits16 = hn::Set(d16, 0xC0);
     const auto leadPayload = hn::Set(d16, 0x1F);
     const auto continuationPayload = hn::Set(d16, 0x3F);
+    const auto cr = hn::Set(d8, '\r');
+    const auto lf = hn::Set(d8, '\n');
+    const auto zero = hn::Zero(d8);
+    // Lanes that hold a line-end fact, gathered over all blocks and looked at once at the end.
+    auto astray = zero, zeros = zero;
 
     std::size_t in = 0, produced = 0;
     // One byte past each block is read: the continuation of a lead in its last lane.
@@ -45,6 +50,10 @@ Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* o
             break;  // a continuation byte without its lead
         const auto here = hn::LoadU(d8, p);
         const auto next = hn::LoadU(d8, p + 1);
+        // CR and LF stand for themselves in UTF-8, and a CR LF is the same two bytes in a row.
+        astray = hn::Or(astray, hn::Xor(hn::VecFromMask(d8, hn::Eq(here, cr)),
+                                        hn::VecFromMask(d8, hn::Eq(next, lf))));
+        zeros = hn::Or(zeros, hn::VecFromMask(d8, hn::Eq(here, zero)));
         // Three- and four-byte characters and bytes UTF-8 never holds end the run: the block is
         // decoded up to the first of them.
         const auto other = hn::Or(hn::Eq(hn::And(here, topThreeBits), topThreeBits),
@@ -83,7 +92,8 @@ Utf8Run DecodeShortRun(const unsigned char* bytes, std::size_t size, char16_t* o
         if (usable < lanes)
             break;
     }
-    return {in, produced};
+    return {in, produced, !hn::AllFalse(d8, hn::MaskFromVec(astray)),
+            !hn::AllFalse(d8, hn::MaskFromVec(zeros))};
 #endif
 }
 

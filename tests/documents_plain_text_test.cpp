@@ -84,6 +84,84 @@ TEST(PlainTextRoundTrip, EditsKeepTheOtherParagraphsLineEnds) {
 }
 
 // A code page has no U+2028: a line within a paragraph (from a document) is saved as a line.
+// Text of CR LF alone is left as it is without a second look; one other line end anywhere
+// (the first unit, a vector block's edge, the edge of a stretch the decoder notes at once, the
+// last unit) still makes it mixed, in UTF-8 and in a code page alike.
+TEST(PlainTextRoundTrip, OneOtherLineEndAnywhereMakesTheTextMixed) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        QString pane;
+        bool inCodePage;
+    } pieces[] = {
+        {"lone CR", "\r", u"\r\n"_qs, true},
+        {"lone LF", "\n", u"\r\n"_qs, true},
+        {"CR CR LF", "\r\r\n", u"\r\n"_qs, true},
+        {"U+2029", "\xE2\x80\xA9", u"\r\n"_qs, false},
+    };
+    std::string clean;  // "жя.\r\n" over and over: 5 units, 7 bytes
+    while (clean.size() < 10000)
+        clean += "\xD0\xB6\xD1\x8F.\r\n";
+    for (const auto& piece : pieces) {
+        for (std::size_t paragraphs = 0; paragraphs < 1300; ++paragraphs) {
+            // Up to 24 units past every edge of the first vector blocks, then around the first
+            // stretch of 4096 units.
+            if (paragraphs > 24 && (paragraphs < 800 || paragraphs > 840) && paragraphs != 1299)
+                continue;
+            const std::string before = clean.substr(0, paragraphs * 7);
+            const std::string utf8 = before + piece.utf8 + clean.substr(0, 7 * 20);
+            QString pane =
+                QString::fromUtf8(before) + piece.pane + QString::fromUtf8(clean.substr(0, 7 * 20));
+            const std::string where = piece.what + (" after " + std::to_string(paragraphs));
+            std::vector<std::string> files = {utf8};
+            if (piece.inCodePage) {  // the same in Windows-1251, CR LF (one per byte)
+                const auto inPage = [](const std::string& text) {
+                    return EncodePlainText(QString::fromUtf8(text),
+                                           {TextEncoding::Windows1251, LineEnding::CrLf})
+                        ->toStdString();
+                };
+                files.push_back(inPage(before) + piece.utf8 + inPage(clean.substr(0, 7 * 20)));
+            }
+            for (const std::string& file : files) {
+                const DecodedText decoded = DecodePlainText(Bytes(file));
+                ASSERT_EQ(decoded.text, pane) << where;
+                ASSERT_TRUE(decoded.layout.mixedLineEnds) << where;
+                ASSERT_EQ(EncodePlainText(decoded.text, decoded.layout)->toStdString(), file)
+                    << where;
+            }
+        }
+    }
+}
+
+// What decoding noted besides the text: U+0000, which makes a file binary, and the breaks a Qt
+// text document would make of U+FDD0 and U+FDD1, wherever they stand.
+TEST(PlainTextDecoding, NotesCodeUnitZeroAndFrameMarks) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool zero, frames;
+    } cases[] = {
+        {"NUL", std::string(1, '\0'), true, false},
+        {"U+FDD0", "\xEF\xB7\x90", false, true},
+        {"U+FDD1", "\xEF\xB7\x91", false, true},
+        {"U+FDD2, no mark", "\xEF\xB7\x92", false, false},
+        {"U+0000 in UTF-16", std::string("\xFF\xFE\x00\x00", 4), true, false},
+        {"NUL in Windows-1251", std::string("\xC4\xE0\0", 3), true, false},
+        {"NUL in undecodable UTF-8", std::string("\xD0\x94\xD0\xB0\xD0\xB0\xD0\xB0\xC4\0", 10),
+         true, false},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t before : {std::size_t{0}, std::size_t{31}, std::size_t{5000}}) {
+            const std::string bytes = c.bytes.starts_with("\xFF\xFE")
+                                          ? c.bytes
+                                          : std::string(before, 'a') + c.bytes + "\r\nz";
+            const DecodedText decoded = DecodePlainText(Bytes(bytes));
+            EXPECT_EQ(decoded.hasCodeUnitZero, c.zero) << c.what << " after " << before;
+            EXPECT_EQ(decoded.hasFrameMarks, c.frames) << c.what << " after " << before;
+        }
+    }
+}
+
 TEST(PlainTextRoundTrip, ACodePageGetsALineEndForU2028) {
     const std::optional<QByteArray> saved =
         EncodePlainText(u"а\u2028б\r\nв"_qs, {TextEncoding::Windows1251, LineEnding::Lf});

@@ -235,7 +235,7 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
         std::u16string text;
         std::vector<std::string> places;  // LINE:COLUMN of every «, in order
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {u"«", {"1:1"}},
         {u"a\t«", {"1:9"}},
         {u"abcdefg\t«", {"1:9"}},
@@ -251,6 +251,23 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
         {u"x\u2028\t«", {"2:9"}},
         {u"中\n\t«\r\r«中«", {"2:9", "4:1", "4:4"}},
     };
+    // Long lines are measured a vector of units at a time: a tab, a wide character, one outside
+    // the BMP or a combining mark on either side of a vector's edge.
+    for (const std::size_t letters : {15, 16, 17, 31, 32, 33, 63, 64, 65}) {
+        const std::u16string before(letters, u'ж');
+        const auto at = [](std::size_t column) { return "1:" + std::to_string(column); };
+        cases.push_back({before + u"\t«", {at((letters / 8 + 1) * 8 + 1)}});
+        cases.push_back({before + u"中«", {at(letters + 3)}});
+        cases.push_back({before + u"\U00020000«", {at(letters + 3)}});
+        cases.push_back({before + u"\u0301«", {at(letters + 1)}});
+        cases.push_back({u"«" + before + u"«", {at(1), at(letters + 2)}});
+        // The line that holds the mark starts after the last line end, wherever it stands.
+        for (const std::u16string lineEnd : {u"\r\n", u"\r", u"\u2028"}) {
+            cases.push_back({u"«" + before + lineEnd + before + u"«",
+                             {at(1), "2:" + std::to_string(letters + 1)}});
+            cases.push_back({before + lineEnd + u"«" + before + lineEnd + u"x«", {"2:1", "3:2"}});
+        }
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromStdU16String(c.text).toStdString());
         const Outcome outcome =
