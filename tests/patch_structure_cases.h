@@ -94,6 +94,18 @@ inline const std::vector<StructureCase>& StructureCases() {
          {"<text:list><text:list-item><text:p>Первый пункт,",
           "второй пункт</text:p><text:list><text:list-item><text:p>Вложенный</text:p>"},
          {}},
+        {"a list item deleted",
+         K::Odt,
+         "<text:list><text:list-item><text:p>Первый</text:p></text:list-item><text:list-item "
+         "text:start-value=\"2\"><text:p>Второй</text:p></text:list-item><text:list-item><text:p>"
+         "Третий</text:p></text:list-item></text:list>",
+         "Первый\r\nВторой\r\n",
+         "Первый\r\n",
+         false,
+         false,
+         {"<text:list><text:list-item><text:p>Первый</text:p></text:list-item><text:list-item>"
+          "<text:p>Третий</text:p>"},
+         {"Второй"}},
         {"typed inside a run of spaces",
          K::Odt,
          "<text:p>а<text:s text:c=\"5\"/>б</text:p>",
