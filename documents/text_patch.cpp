@@ -480,6 +480,8 @@ public:
                     return false;  // a section ends with it
             }
         }
+        if (RemoveListItems(first, end))
+            return true;
         const MappedElement& start = map_.elements[map_.paragraphs[first].xmlParagraphs.front()];
         const MappedElement& last = map_.elements[map_.paragraphs[end - 1].xmlParagraphs.back()];
         for (int p = first; p + 1 < end; ++p) {
@@ -606,6 +608,43 @@ private:
         const MappedElement& y = map_.elements[second];
         return x.end <= y.start &&
                QStringView(map_.xml).sliced(x.end, y.start - x.end).trimmed().isEmpty();
+    }
+
+    // OpenDocument paragraphs each alone in a list item go with their items, as when a word
+    // processor deletes a list item's text and its break.
+    bool RemoveListItems(int first, int end) {
+        if (map_.kind != DocumentKind::Odt)
+            return false;
+        std::vector<Edit> items;
+        for (int p = first; p < end; ++p) {
+            const MappedElement& paragraph =
+                map_.elements[map_.paragraphs[p].xmlParagraphs.front()];
+            const QStringView xml(map_.xml);
+            const QString prefix = PrefixOf(paragraph.qualifiedName);
+            // The start tag just before the paragraph ('<' stands in no attribute value)...
+            const qsizetype tagEnd = xml.first(paragraph.start).lastIndexOf(u'>');
+            if (tagEnd < 0 ||
+                !xml.sliced(tagEnd + 1, paragraph.start - tagEnd - 1).trimmed().isEmpty())
+                return false;
+            const qsizetype tagStart = xml.first(tagEnd).lastIndexOf(u'<');
+            static const QRegularExpression kItemStart(
+                QStringLiteral("^<([\\w.-]+:)list-item(\\s[^>]*[^/])?>$"));
+            const QRegularExpressionMatch start =
+                kItemStart.match(xml.sliced(tagStart, tagEnd + 1 - tagStart));
+            if (!start.hasMatch() || start.captured(1) != prefix)
+                return false;
+            // ...and the end tag just after it.
+            static const QRegularExpression kItemEnd(
+                QStringLiteral("\\s*</([\\w.-]+:)list-item\\s*>"));
+            const QRegularExpressionMatch close =
+                kItemEnd.match(map_.xml, paragraph.end, QRegularExpression::NormalMatch,
+                               QRegularExpression::AnchorAtOffsetMatchOption);
+            if (!close.hasMatch() || close.captured(1) != prefix)
+                return false;
+            items.push_back({tagStart, close.capturedEnd(), {}});
+        }
+        edits_.insert(edits_.end(), items.begin(), items.end());
+        return true;
     }
 
     // An OpenDocument paragraph that ends a list item, and one that begins the next item (of
