@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -30,6 +31,8 @@ namespace morv {
 namespace {
 
 constexpr qint64 kSmallPartLimit = 1 << 20;  // a package's mimetype, manifest or relationships
+
+std::atomic<int> rewritingInPlace{0};  // SavesRewritingInPlace
 
 QString FileNameOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
@@ -209,10 +212,13 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes, const Keep
         if (!GoOn(keepGoing, 0, bytes.size()))
             return SaveStoppedMessage(path);
         int error = 0;
-        if (ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), bytes.size()), &error)) {
+        ++rewritingInPlace;
+        const bool rewritten =
+            ReplaceWholeFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), bytes.size()), &error);
+        --rewritingInPlace;
+        if (rewritten)
             return {};
-        }
         return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
     }
     return SaveFailure(path, SaveFailureReason(path, written.error, bytes.size()));
@@ -428,6 +434,10 @@ QString SaveTranscriptOdt(const QString& path, const QString& paneText,
     if (bytes.isEmpty())
         return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
     return WriteAtomically(path, bytes, StepOf(keepGoing, kEncoded, kWholeWork));
+}
+
+int SavesRewritingInPlace() {
+    return rewritingInPlace.load();
 }
 
 QString SaveStoppedMessage(const QString& path) {

@@ -144,4 +144,9 @@ QString SaveTranscriptOdt(const QString& path, const QString& paneText,
 // stopped it).
 QString SaveStoppedMessage(const QString& path);
 
+// How many saves of this process are rewriting a file in place at this moment (a writable file
+// in a folder closed to the user): such a save asks keepGoing no more, and a program that ended
+// under it would leave the file half-written.
+int SavesRewritingInPlace();
+
 }  // namespace morv

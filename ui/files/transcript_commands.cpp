@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/files/encoding_choice.h"
 #include "ui/files/odt_replacements.h"
@@ -23,6 +25,15 @@ const QString kCaption = QStringLiteral("Находим недостающие �
 const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QStringLiteral("odt")};
 const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
 const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
+
+// What the progress bar is called for a screen reader.
+const QString kOpening = QStringLiteral("Ход открытия файла");
+const QString kSaving = QStringLiteral("Ход сохранения файла");
+
+// How an open and a save share their progress bar: the file read in the first half of an open,
+// the pane filled in the other; the pane's text gathered in the first fifth of a save.
+constexpr qint64 kRead = kWholeWork / 2;
+constexpr qint64 kGathered = kWholeWork / 5;
 
 QAction* NewAction(const QString& text, const QList<QKeySequence>& keys, QWidget* window) {
     auto* action = new QAction(text, window);
@@ -47,6 +58,7 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
                                        Open(path, encoding);
                                    })),
       documents_(new DocumentSaving(window)),
+      work_(new FileWork(window)),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -88,7 +100,15 @@ QList<QAction*> TranscriptCommands::FileActions() const {
     return {open_, save_, saveAs_};
 }
 
+void TranscriptCommands::StopForClosing() {
+    closing_ = true;
+    work_->Stop();
+}
+
 bool TranscriptCommands::HasUnsavedEdits() const {
+    if (filling_) {
+        return false;
+    }
     const QTextDocument* document = pane_->document();
     // With no file behind it, an emptied pane has nothing left to lose, unless emptying it
     // threw away edits.
@@ -148,49 +168,88 @@ void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
     UpdateCaption();
 }
 
-void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
+bool TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
                                       const QString& replacedEdits) {
+    closing_ = false;
+    FileWork::Scope work(*work_, kOpening);
     Transcript restored;
     QString path;
     if (!sourcePath.isEmpty()) {
-        if (TranscriptReading reading = ReadTranscript(sourcePath); reading.ok()) {
-            restored = std::move(*reading.transcript);
+        const std::optional<TranscriptReading> reading = Read(sourcePath, std::nullopt);
+        if (!reading) {
+            return false;
+        }
+        if (reading->ok()) {
+            restored = std::move(*reading->transcript);
             path = sourcePath;
         }
     }
     if (replacedEdits.isNull()) {
         restored.text = text;
-        Show(restored, path);
+        if (!Show(restored, path)) {
+            return false;
+        }
         pane_->document()->setModified(true);
-        return;
+        return true;
     }
     // As they were: the replaced edits one undo step behind the text.
     restored.text = replacedEdits;
-    Show(restored, path);
+    if (!Show(restored, path)) {
+        return false;
+    }
     pane_->document()->setModified(true);
     ReplaceText(text, false);
+    return true;
+}
+
+std::optional<TranscriptReading> TranscriptCommands::Read(const QString& path,
+                                                          std::optional<TextEncoding> encoding) {
+    FileWork::Scope work(*work_, kOpening);
+    std::optional<TranscriptReading> reading = work_->OnWorker<TranscriptReading>(
+        [path, encoding](const KeepGoing& keepGoing) {
+            return ReadTranscript(path, encoding, keepGoing);
+        },
+        0, kRead);
+    if (reading && reading->stopped) {
+        return std::nullopt;
+    }
+    return reading;
 }
 
 bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
     if (Ending()) {
         return false;
     }
+    closing_ = false;
+    // One piece of work from the read to the filled pane, unless a question comes between.
+    std::optional<FileWork::Scope> work(std::in_place, *work_, kOpening);
     // Read first: a file that cannot be opened costs no question about the pane's edits.
-    TranscriptReading reading = ReadTranscript(path, encoding);
-    if (!reading.ok()) {
-        ShowErrorBox(window_, title_, reading.error);
+    std::optional<TranscriptReading> reading = Read(path, encoding);
+    if (!reading) {
         return false;
     }
-    if (!SettleUnsavedEdits()) {
+    if (!reading->ok()) {
+        work.reset();
+        ShowErrorBox(window_, title_, reading->error);
         return false;
     }
-    // Reopening: what the question may just have saved is what to read.
-    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {
-        ShowErrorBox(window_, title_, reading.error);
-        return false;
+    if (HasUnsavedEdits() && !editsKept_) {
+        work.reset();
+        if (!SettleUnsavedEdits()) {
+            return false;
+        }
+        work.emplace(*work_, kOpening);
+        // Reopening: what the question may just have saved is what to read.
+        if (encoding && !(reading = Read(path, encoding))) {
+            return false;
+        }
+        if (!reading->ok()) {
+            work.reset();
+            ShowErrorBox(window_, title_, reading->error);
+            return false;
+        }
     }
-    Show(*reading.transcript, QFileInfo(path).absoluteFilePath());
-    return true;
+    return Show(*reading->transcript, QFileInfo(path).absoluteFilePath());
 }
 
 void TranscriptCommands::ChooseAndOpen() {
@@ -238,9 +297,34 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
 
-void TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
-    pane_->SetPaneText(transcript.text);
-    pane_->document()->setModified(false);
+bool TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
+    FileWork::Scope work(*work_, kOpening);
+    // Kept to put the pane back as it was, should the filling be stopped.
+    QTextDocument* document = pane_->document();
+    const bool wasModified = document->isModified();
+    const bool wasKept = editsKept_;
+    const int caret = pane_->textCursor().position();
+    const int scrolled = pane_->verticalScrollBar()->value();
+    const QString before = pane_->PaneText(work_->HereStep(kRead, kRead));
+    if (work_->Stopped()) {
+        return false;
+    }
+    filling_ = true;
+    const bool filled = pane_->SetPaneText(transcript.text, work_->HereStep(kRead, kWholeWork));
+    filling_ = false;
+    if (!filled) {
+        if (!closing_) {
+            pane_->SetPaneText(before);
+            QTextCursor cursor(document);
+            cursor.setPosition(std::min(caret, document->characterCount() - 1));
+            pane_->setTextCursor(cursor);
+            pane_->verticalScrollBar()->setValue(scrolled);
+        }
+        document->setModified(wasModified && !closing_);
+        editsKept_ = wasKept;
+        return false;
+    }
+    document->setModified(false);
     path_ = path;
     diskCopy_.Remember(path_);
     format_ = transcript.format;
@@ -251,6 +335,7 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     UpdateCaption();
     emit FileShown(path_);
     emit TranscriptShown();
+    return true;
 }
 
 bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
@@ -265,7 +350,14 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     if (Ending()) {
         return false;
     }
-    const QString text = pane_->PaneText();
+    QString text;
+    {
+        FileWork::Scope work(*work_, kSaving);
+        text = pane_->PaneText(work_->HereStep(0, kGathered));
+        if (work_->Stopped()) {
+            return false;
+        }
+    }
     const QString name = QFileInfo(path).fileName();
     if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
         return false;
@@ -274,22 +366,26 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     if (format_ != TranscriptFormat::PlainText) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
     }
-    QString error;
+    // What the worker thread is to do; it gets copies of all it needs.
+    std::function<QString(const KeepGoing&)> write;
     // The user's own document, in its own format: their text laid over it.
     const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
                               !writtenHere_ && DocumentSaving::SameFormat(path_, path);
     if (overDocument) {
-        error = documents_->Save(path_, path, text);
+        write = [source = path_, path, text, tracked = documents_->Changes()](const KeepGoing& k) {
+            return DocumentSaving::Save(source, path, text, tracked, k);
+        };
     } else if (format == TranscriptFormat::Docx) {
-        error = QStringLiteral(
-                    "Не удалось сохранить файл «%1»: документ Word получается только "
-                    "из документа Word.")
-                    .arg(name);
+        ShowErrorBox(window_, title_,
+                     QStringLiteral("Не удалось сохранить файл «%1»: документ Word получается "
+                                    "только из документа Word.")
+                         .arg(name));
+        return false;
     } else if (format == TranscriptFormat::Odt) {
         if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
             return false;
         }
-        error = SaveTranscriptOdt(path, text);
+        write = [path, text](const KeepGoing& k) { return SaveTranscriptOdt(path, text, k); };
     } else {
         if (!CanStoreIn(text, layout.encoding)) {
             const QString question =
@@ -304,10 +400,20 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
             }
             layout.encoding = TextEncoding::Utf8;
         }
-        error = SaveTranscriptText(path, text, layout);
+        write = [path, text, layout](const KeepGoing& k) {
+            return SaveTranscriptText(path, text, layout, k);
+        };
     }
-    if (!error.isEmpty()) {
-        ShowErrorBox(window_, title_, error);
+    std::optional<QString> error;
+    {
+        FileWork::Scope work(*work_, kSaving);
+        error = work_->OnWorker<QString>(std::move(write), kGathered, kWholeWork);
+    }
+    if (!error) {
+        return false;  // stopped: the file as it was, the edits unsaved
+    }
+    if (!error->isEmpty()) {
+        ShowErrorBox(window_, title_, *error);
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt && !overDocument;

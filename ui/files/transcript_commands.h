@@ -16,6 +16,15 @@
 // is the plain caption. Before the pane's text is given up (another file, the window closing) the
 // user is asked "Сохранить изменения?" about unsaved edits, unless they are already kept in the
 // recovery file and have not changed since.
+//
+// Opening and saving keep the window alive (file_work.h): the file is read, decoded, patched
+// and written on a worker thread, and the pane is filled and its text gathered in pieces that
+// let the window's events through. Escape stops an open or a save. A stopped open leaves the
+// window as it was: the pane's text, the file and the modified mark (the pane is put back as it
+// was when the filling was stopped; its undo history is gone then, and findings whose marks the
+// filling replaced stay stale). A stopped save leaves the file as it was, and the edits unsaved.
+// Neither says anything: the user stopped it. When the window is closing (StopForClosing), a
+// stopped filling leaves the pane empty instead: the edits were settled before it began.
 #pragma once
 
 #include <QObject>
@@ -28,6 +37,7 @@
 #include "ui/files/disk_copy_guard.h"
 #include "ui/files/document_saving.h"
 #include "ui/files/file_chooser.h"
+#include "ui/files/file_work.h"
 
 class QAction;
 class QWidget;
@@ -55,6 +65,14 @@ public:
 
     QString FilePath() const { return path_; }  // absolute; empty when no file is open
     DocumentSaving* Documents() const { return documents_; }
+    // The open or save under way: its progress, its end, Escape.
+    FileWork* Work() const { return work_; }
+    bool Busy() const { return work_->Busy(); }
+    // The window is closing: the open or save under way stops, and an open leaves the pane as
+    // far as it got.
+    void StopForClosing();
+    // While the pane is being filled with a file's text, it holds no unsaved edits: those were
+    // settled before the filling began.
     bool HasUnsavedEdits() const;
 
     // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
@@ -75,8 +93,9 @@ public:
 
     // Puts recovered edits into the pane as unsaved edits of `sourcePath`, which is opened
     // again when it can still be read so that a save goes where the edits belong. Edits that
-    // Очистить or Вставить had replaced come back one undo step behind `text`.
-    void RestoreEdits(const QString& text, const QString& sourcePath,
+    // Очистить or Вставить had replaced come back one undo step behind `text`. False when the
+    // reading or the filling was stopped: nothing is restored then.
+    bool RestoreEdits(const QString& text, const QString& sourcePath,
                       const QString& replacedEdits = QString());
 
 signals:
@@ -97,7 +116,11 @@ signals:
     void TranscriptShown();
 
 private:
-    void Show(const Transcript& transcript, const QString& path);
+    // Reads on the worker thread; nothing when stopped.
+    std::optional<TranscriptReading> Read(const QString& path,
+                                          std::optional<TextEncoding> encoding);
+    // False when stopped (see the top of this file).
+    bool Show(const Transcript& transcript, const QString& path);
     bool WriteTo(const QString& path, TranscriptFormat format);
     std::vector<SaveKind> SaveKinds() const;
     QString SuggestedPath(const SaveKind& kind) const;
@@ -111,6 +134,7 @@ private:
     std::unique_ptr<FileChooser> chooser_;
     EncodingChoice* encoding_;
     DocumentSaving* documents_;
+    FileWork* work_;
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;
@@ -125,6 +149,8 @@ private:
     QString replacedEdits_;     // see ReplacedEdits()
     DiskCopyGuard diskCopy_;    // what path_ held when last read or written here
     QString saveAsOnlyReason_;  // said before Save turns to Save As (Transcript's)
+    bool filling_ = false;      // the pane is being filled with a file's text
+    bool closing_ = false;      // StopForClosing: a stopped filling is not undone
 };
 
 }  // namespace morv
