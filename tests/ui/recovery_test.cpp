@@ -174,7 +174,7 @@ private slots:
         QVERIFY(QFile::exists(IniPath()));
         QCOMPARE(ReadBytes(path), old);
         gate.Release();
-        QVERIFY(morv::LeftFileWorkEnded(std::chrono::seconds(30)));
+        QVERIFY(morv::FileWorkersEnded(std::chrono::seconds(30)));
         QCOMPARE(SaveTemporaries(dir), QStringList());
         QCOMPARE(ReadBytes(path), old);
     }

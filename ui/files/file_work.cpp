@@ -27,6 +27,7 @@ struct Workers {
     std::mutex mutex;
     std::condition_variable ended;
     int running = 0;
+    int writing = 0;  // of those running, steps of saves
 };
 
 Workers& AllWorkers() {
@@ -116,7 +117,8 @@ void FileWork::Stop() {
     }
 }
 
-bool FileWork::RunOnWorker(std::function<void(const KeepGoing&)> step, qint64 from, qint64 to) {
+bool FileWork::RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
+                           qint64 to) {
     if (stopped_) {
         return false;
     }
@@ -125,8 +127,9 @@ bool FileWork::RunOnWorker(std::function<void(const KeepGoing&)> step, qint64 fr
     {
         std::lock_guard lock(AllWorkers().mutex);
         ++AllWorkers().running;
+        AllWorkers().writing += kind == StepKind::kWrites;
     }
-    std::thread([state, step = std::move(step)] {
+    std::thread([state, step = std::move(step), kind] {
         const KeepGoing keepGoing = [&state](qint64 done, qint64 total) {
             if (state->questionHook) {
                 state->questionHook();
@@ -145,6 +148,7 @@ bool FileWork::RunOnWorker(std::function<void(const KeepGoing&)> step, qint64 fr
         {
             std::lock_guard lock(workers.mutex);
             --workers.running;
+            workers.writing -= kind == StepKind::kWrites;
         }
         workers.ended.notify_all();
     }).detach();
@@ -224,20 +228,21 @@ bool FileWork::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool LeftFileWorkEnded(std::chrono::milliseconds timeout) {
+bool LeftSavesEnded(std::chrono::milliseconds timeout) {
     Workers& workers = AllWorkers();
     std::unique_lock lock(workers.mutex);
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (workers.running == 0) {
-            return true;
-        }
-        const bool mustFinish = SavesRewritingInPlace() > 0;
-        if (!mustFinish && std::chrono::steady_clock::now() >= deadline) {
-            return false;
-        }
+    while (workers.writing > 0 &&
+           (SavesRewritingInPlace() > 0 || std::chrono::steady_clock::now() < deadline)) {
         workers.ended.wait_for(lock, std::chrono::milliseconds(kPollMs));
     }
+    return workers.running == 0;
+}
+
+bool FileWorkersEnded(std::chrono::milliseconds timeout) {
+    Workers& workers = AllWorkers();
+    std::unique_lock lock(workers.mutex);
+    return workers.ended.wait_for(lock, timeout, [&] { return workers.running == 0; });
 }
 
 }  // namespace morv

@@ -35,6 +35,10 @@ class QWidget;
 
 namespace morv {
 
+// What a step on the worker thread does to files: a save's steps are given a moment to clean
+// up when the program ends (LeftSavesEnded), a read's are not.
+enum class StepKind { kReads, kWrites };
+
 class FileWork : public QObject {
     Q_OBJECT
 public:
@@ -46,12 +50,15 @@ public:
     // the work was stopped. Its progress is shown as the part from `from` to `to` (of
     // kWholeWork) of the whole work. An exception from the step is thrown here.
     template <class Result>
-    std::optional<Result> OnWorker(std::function<Result(const KeepGoing&)> step, qint64 from,
-                                   qint64 to) {
+    std::optional<Result> OnWorker(StepKind kind, std::function<Result(const KeepGoing&)> step,
+                                   qint64 from, qint64 to) {
         auto result = std::make_shared<std::optional<Result>>();
-        if (!RunOnWorker([result, step = std::move(step)](
-                             const KeepGoing& keepGoing) { *result = step(keepGoing); },
-                         from, to)) {
+        if (!RunOnWorker(
+                kind,
+                [result, step = std::move(step)](const KeepGoing& keepGoing) {
+                    *result = step(keepGoing);
+                },
+                from, to)) {
             return std::nullopt;
         }
         return std::move(*result);
@@ -98,7 +105,8 @@ public:
     };
 
 private:
-    bool RunOnWorker(std::function<void(const KeepGoing&)> step, qint64 from, qint64 to);
+    bool RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
+                     qint64 to);
     void Begin(const QString& progressName);
     void End();
     void ShowProgress(qint64 done, qint64 total);
@@ -113,10 +121,14 @@ private:
     QEventLoop* loop_ = nullptr;  // waiting for a worker step
 };
 
-// The worker threads that stopped work left running are waited for, at most `timeout` unless a
-// save among them can no longer be stopped (a file rewritten in place, which must not be left
-// half-written). True once none is left. For the program's end: whatever is still running
-// after that may be cut off.
-bool LeftFileWorkEnded(std::chrono::milliseconds timeout);
+// For the program's end: the saves that stopped work left running are given `timeout` to see
+// the stop and remove their temporary files, and as long as they need when one can no longer
+// be stopped (a file rewritten in place, which must not be left half-written). True when no
+// worker thread at all is left; otherwise the program must end without waiting for a read
+// nobody will see, and without running its static destructors under it (std::_Exit).
+bool LeftSavesEnded(std::chrono::milliseconds timeout);
+
+// Waits at most `timeout` for every worker thread to end; true once none is left.
+bool FileWorkersEnded(std::chrono::milliseconds timeout);
 
 }  // namespace morv

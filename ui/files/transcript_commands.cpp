@@ -206,6 +206,7 @@ std::optional<TranscriptReading> TranscriptCommands::Read(const QString& path,
                                                           std::optional<TextEncoding> encoding) {
     FileWork::Scope work(*work_, kOpening);
     std::optional<TranscriptReading> reading = work_->OnWorker<TranscriptReading>(
+        StepKind::kReads,
         [path, encoding](const KeepGoing& keepGoing) {
             return ReadTranscript(path, encoding, keepGoing);
         },
@@ -407,7 +408,8 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     std::optional<QString> error;
     {
         FileWork::Scope work(*work_, kSaving);
-        error = work_->OnWorker<QString>(std::move(write), kGathered, kWholeWork);
+        error =
+            work_->OnWorker<QString>(StepKind::kWrites, std::move(write), kGathered, kWholeWork);
     }
     if (!error) {
         return false;  // stopped: the file as it was, the edits unsaved

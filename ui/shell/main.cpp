@@ -42,7 +42,7 @@ int main(int argc, char* argv[]) {
     // moment to remove its temporary file, then the program ends without waiting for the rest
     // of a read whose text nobody will see. The settings and any recovery file are written by
     // now.
-    if (!morv::LeftFileWorkEnded(std::chrono::milliseconds(300))) {
+    if (!morv::LeftSavesEnded(std::chrono::milliseconds(300))) {
         std::fflush(nullptr);
         std::_Exit(code);
     }
