@@ -176,7 +176,7 @@ bool FileWork::RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> 
     if (state->failure) {
         std::rethrow_exception(state->failure);
     }
-    return !stopped_;
+    return true;  // ended as the stop came: what it did stands
 }
 
 KeepGoing FileWork::HereStep(qint64 from, qint64 to) {

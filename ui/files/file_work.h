@@ -47,8 +47,8 @@ public:
     ~FileWork() override;
 
     // Runs `step` on a worker thread and returns its result once it has ended, or nothing once
-    // the work was stopped. Its progress is shown as the part from `from` to `to` (of
-    // kWholeWork) of the whole work. An exception from the step is thrown here.
+    // the work was stopped before it ended. Its progress is shown as the part from `from` to `to`
+    // (of kWholeWork) of the whole work. An exception from the step is thrown here.
     template <class Result>
     std::optional<Result> OnWorker(StepKind kind, std::function<Result(const KeepGoing&)> step,
                                    qint64 from, qint64 to) {

@@ -174,19 +174,21 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     FileWork::Scope work(*work_, kOpening);
     Transcript restored;
     QString path;
+    std::optional<FileStamp> stamp;
     if (!sourcePath.isEmpty()) {
-        const std::optional<TranscriptReading> reading = Read(sourcePath, std::nullopt);
-        if (!reading) {
+        std::optional<FileRead> read = Read(sourcePath, std::nullopt);
+        if (!read) {
             return false;
         }
-        if (reading->ok()) {
-            restored = std::move(*reading->transcript);
+        if (read->reading.ok()) {
+            restored = std::move(*read->reading.transcript);
             path = sourcePath;
+            stamp = std::move(read->stamp);
         }
     }
     if (replacedEdits.isNull()) {
         restored.text = text;
-        if (!Show(restored, path)) {
+        if (!Show(restored, path, stamp)) {
             return false;
         }
         pane_->document()->setModified(true);
@@ -194,7 +196,7 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     }
     // As they were: the replaced edits one undo step behind the text.
     restored.text = replacedEdits;
-    if (!Show(restored, path)) {
+    if (!Show(restored, path, stamp)) {
         return false;
     }
     pane_->document()->setModified(true);
@@ -202,19 +204,23 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     return true;
 }
 
-std::optional<TranscriptReading> TranscriptCommands::Read(const QString& path,
-                                                          std::optional<TextEncoding> encoding) {
+std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
+    const QString& path, std::optional<TextEncoding> encoding) {
     FileWork::Scope work(*work_, kOpening);
-    std::optional<TranscriptReading> reading = work_->OnWorker<TranscriptReading>(
+    std::optional<FileRead> read = work_->OnWorker<FileRead>(
         StepKind::kReads,
         [path, encoding](const KeepGoing& keepGoing) {
-            return ReadTranscript(path, encoding, keepGoing);
+            FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt};
+            if (done.reading.ok() && GoOn(keepGoing, 0, 1)) {
+                done.stamp = StampFile(path);
+            }
+            return done;
         },
         0, kRead);
-    if (reading && reading->stopped) {
+    if (read && read->reading.stopped) {
         return std::nullopt;
     }
-    return reading;
+    return read;
 }
 
 bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
@@ -225,13 +231,13 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
     // One piece of work from the read to the filled pane, unless a question comes between.
     std::optional<FileWork::Scope> work(std::in_place, *work_, kOpening);
     // Read first: a file that cannot be opened costs no question about the pane's edits.
-    std::optional<TranscriptReading> reading = Read(path, encoding);
-    if (!reading) {
+    std::optional<FileRead> read = Read(path, encoding);
+    if (!read) {
         return false;
     }
-    if (!reading->ok()) {
+    if (!read->reading.ok()) {
         work.reset();
-        ShowErrorBox(window_, title_, reading->error);
+        ShowErrorBox(window_, title_, read->reading.error);
         return false;
     }
     if (HasUnsavedEdits() && !editsKept_) {
@@ -241,16 +247,16 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
         }
         work.emplace(*work_, kOpening);
         // Reopening: what the question may just have saved is what to read.
-        if (encoding && !(reading = Read(path, encoding))) {
+        if (encoding && !(read = Read(path, encoding))) {
             return false;
         }
-        if (!reading->ok()) {
+        if (!read->reading.ok()) {
             work.reset();
-            ShowErrorBox(window_, title_, reading->error);
+            ShowErrorBox(window_, title_, read->reading.error);
             return false;
         }
     }
-    return Show(*reading->transcript, QFileInfo(path).absoluteFilePath());
+    return Show(*read->reading.transcript, QFileInfo(path).absoluteFilePath(), read->stamp);
 }
 
 void TranscriptCommands::ChooseAndOpen() {
@@ -298,7 +304,8 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
 
-bool TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
+bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
+                              const std::optional<FileStamp>& stamp) {
     FileWork::Scope work(*work_, kOpening);
     // Kept to put the pane back as it was, should the filling be stopped.
     QTextDocument* document = pane_->document();
@@ -327,7 +334,7 @@ bool TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     }
     document->setModified(false);
     path_ = path;
-    diskCopy_.Remember(path_);
+    diskCopy_.Remember(path_, stamp);
     format_ = transcript.format;
     layout_ = transcript.layout;
     saveAsOnlyReason_ = transcript.saveAsOnlyReason;
@@ -405,23 +412,35 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
             return SaveTranscriptText(path, text, layout, k);
         };
     }
-    std::optional<QString> error;
+    struct Written {
+        QString error;
+        std::optional<FileStamp> stamp;
+    };
+    std::optional<Written> written;
     {
         FileWork::Scope work(*work_, kSaving);
-        error =
-            work_->OnWorker<QString>(StepKind::kWrites, std::move(write), kGathered, kWholeWork);
+        written = work_->OnWorker<Written>(
+            StepKind::kWrites,
+            [write = std::move(write), path](const KeepGoing& keepGoing) {
+                Written done{write(keepGoing), std::nullopt};
+                if (done.error.isEmpty()) {
+                    done.stamp = StampFile(path);
+                }
+                return done;
+            },
+            kGathered, kWholeWork);
     }
-    if (!error) {
+    if (!written || written->error == SaveStoppedMessage(path)) {
         return false;  // stopped: the file as it was, the edits unsaved
     }
-    if (!error->isEmpty()) {
-        ShowErrorBox(window_, title_, *error);
+    if (!written->error.isEmpty()) {
+        ShowErrorBox(window_, title_, written->error);
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
     encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
-    diskCopy_.Remember(path_);
+    diskCopy_.Remember(path_, std::move(written->stamp));
     saveAsOnlyReason_.clear();
     format_ = format;
     if (format == TranscriptFormat::PlainText) {

@@ -116,11 +116,16 @@ signals:
     void TranscriptShown();
 
 private:
-    // Reads on the worker thread; nothing when stopped.
-    std::optional<TranscriptReading> Read(const QString& path,
-                                          std::optional<TextEncoding> encoding);
+    // A file read on the worker thread, and its stamp taken there right after.
+    struct FileRead {
+        TranscriptReading reading;
+        std::optional<FileStamp> stamp;
+    };
+    // Nothing when stopped.
+    std::optional<FileRead> Read(const QString& path, std::optional<TextEncoding> encoding);
     // False when stopped (see the top of this file).
-    bool Show(const Transcript& transcript, const QString& path);
+    bool Show(const Transcript& transcript, const QString& path,
+              const std::optional<FileStamp>& stamp);
     bool WriteTo(const QString& path, TranscriptFormat format);
     std::vector<SaveKind> SaveKinds() const;
     QString SuggestedPath(const SaveKind& kind) const;
