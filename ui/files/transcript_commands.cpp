@@ -175,6 +175,7 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     Transcript restored;
     QString path;
     std::optional<FileStamp> stamp;
+    std::vector<OutsideText> outside;
     if (!sourcePath.isEmpty()) {
         std::optional<FileRead> read = Read(sourcePath, std::nullopt);
         if (!read) {
@@ -184,11 +185,12 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
             restored = std::move(*read->reading.transcript);
             path = sourcePath;
             stamp = std::move(read->stamp);
+            outside = std::move(read->outside);
         }
     }
     if (replacedEdits.isNull()) {
         restored.text = text;
-        if (!Show(restored, path, stamp)) {
+        if (!Show(restored, path, stamp, outside)) {
             return false;
         }
         pane_->document()->setModified(true);
@@ -196,7 +198,7 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     }
     // As they were: the replaced edits one undo step behind the text.
     restored.text = replacedEdits;
-    if (!Show(restored, path, stamp)) {
+    if (!Show(restored, path, stamp, std::move(outside))) {
         return false;
     }
     pane_->document()->setModified(true);
@@ -210,9 +212,10 @@ std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
     std::optional<FileRead> read = work_->OnWorker<FileRead>(
         StepKind::kReads,
         [path, encoding](const KeepGoing& keepGoing) {
-            FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt};
+            FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt, {}};
             if (done.reading.ok() && GoOn(keepGoing, 0, 1)) {
                 done.stamp = StampFile(path);
+                done.outside = ReadTextOutsideBody(path);
             }
             return done;
         },
@@ -256,7 +259,8 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
             return false;
         }
     }
-    return Show(*read->reading.transcript, QFileInfo(path).absoluteFilePath(), read->stamp);
+    return Show(*read->reading.transcript, QFileInfo(path).absoluteFilePath(), read->stamp,
+                std::move(read->outside));
 }
 
 void TranscriptCommands::ChooseAndOpen() {
@@ -305,7 +309,8 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
 }
 
 bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
-                              const std::optional<FileStamp>& stamp) {
+                              const std::optional<FileStamp>& stamp,
+                              std::vector<OutsideText> outside) {
     FileWork::Scope work(*work_, kOpening);
     // Kept to put the pane back as it was, should the filling be stopped.
     QTextDocument* document = pane_->document();
@@ -335,6 +340,7 @@ bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
     document->setModified(false);
     path_ = path;
     diskCopy_.Remember(path_, stamp);
+    outside_ = std::move(outside);
     format_ = transcript.format;
     layout_ = transcript.layout;
     saveAsOnlyReason_ = transcript.saveAsOnlyReason;
@@ -438,6 +444,9 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
+    if (!overDocument) {
+        outside_.clear();  // a new text or OpenDocument file holds its body alone
+    }
     encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
     diskCopy_.Remember(path_, std::move(written->stamp));

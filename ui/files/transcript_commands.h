@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "documents/outside_body.h"
 #include "documents/transcript_file.h"
 #include "ui/files/disk_copy_guard.h"
 #include "ui/files/document_saving.h"
@@ -65,6 +66,9 @@ public:
 
     QString FilePath() const { return path_; }  // absolute; empty when no file is open
     DocumentSaving* Documents() const { return documents_; }
+    // The text the shown file holds outside its body (footnotes, comments, ...: outside_body.h),
+    // read with it on the worker thread; empty for plain text and for no file.
+    const std::vector<OutsideText>& OutsideTexts() const { return outside_; }
     // The open or save under way: its progress, its end, Escape.
     FileWork* Work() const { return work_; }
     bool Busy() const { return work_->Busy(); }
@@ -116,16 +120,18 @@ signals:
     void TranscriptShown();
 
 private:
-    // A file read on the worker thread, and its stamp taken there right after.
+    // A file read on the worker thread, with its stamp and its text outside the body taken
+    // there right after.
     struct FileRead {
         TranscriptReading reading;
         std::optional<FileStamp> stamp;
+        std::vector<OutsideText> outside;
     };
     // Nothing when stopped.
     std::optional<FileRead> Read(const QString& path, std::optional<TextEncoding> encoding);
     // False when stopped (see the top of this file).
     bool Show(const Transcript& transcript, const QString& path,
-              const std::optional<FileStamp>& stamp);
+              const std::optional<FileStamp>& stamp, std::vector<OutsideText> outside);
     bool WriteTo(const QString& path, TranscriptFormat format);
     std::vector<SaveKind> SaveKinds() const;
     QString SuggestedPath(const SaveKind& kind) const;
@@ -151,11 +157,12 @@ private:
     TextLayout layout_;
     bool writtenHere_ = false;  // path_ is an .odt this program wrote, not the user's document
     bool editsKept_ = false;
-    QString replacedEdits_;     // see ReplacedEdits()
-    DiskCopyGuard diskCopy_;    // what path_ held when last read or written here
-    QString saveAsOnlyReason_;  // said before Save turns to Save As (Transcript's)
-    bool filling_ = false;      // the pane is being filled with a file's text
-    bool closing_ = false;      // StopForClosing: a stopped filling is not undone
+    QString replacedEdits_;             // see ReplacedEdits()
+    DiskCopyGuard diskCopy_;            // what path_ held when last read or written here
+    QString saveAsOnlyReason_;          // said before Save turns to Save As (Transcript's)
+    std::vector<OutsideText> outside_;  // OutsideTexts()
+    bool filling_ = false;              // the pane is being filled with a file's text
+    bool closing_ = false;              // StopForClosing: a stopped filling is not undone
 };
 
 }  // namespace morv
