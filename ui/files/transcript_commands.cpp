@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -114,6 +115,10 @@ bool TranscriptCommands::HasUnsavedEdits() const {
     // threw away edits.
     return document->isModified() &&
            (!path_.isEmpty() || !document->isEmpty() || !replacedEdits_.isNull());
+}
+
+QString TranscriptCommands::PaneTextNow() const {
+    return savingText_.isNull() ? pane_->PaneText() : savingText_;
 }
 
 void TranscriptCommands::MarkUnsavedEditsKept() {
@@ -425,6 +430,8 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     std::optional<Written> written;
     {
         FileWork::Scope work(*work_, kSaving);
+        savingText_ = text;
+        const auto forget = qScopeGuard([this] { savingText_ = QString(); });
         written = work_->OnWorker<Written>(
             StepKind::kWrites,
             [write = std::move(write), path](const KeepGoing& keepGoing) {

@@ -78,6 +78,10 @@ public:
     // While the pane is being filled with a file's text, it holds no unsaved edits: those were
     // settled before the filling began.
     bool HasUnsavedEdits() const;
+    // The pane's text (MemoPane::PaneText); while a save writes it, the copy the save has, which
+    // the pane cannot have changed since: for the recovery file at the program's end, where
+    // gathering a long text again would keep the end waiting.
+    QString PaneTextNow() const;
 
     // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
     // when told to. True when the pane's text may now be given up.
@@ -161,6 +165,7 @@ private:
     DiskCopyGuard diskCopy_;            // what path_ held when last read or written here
     QString saveAsOnlyReason_;          // said before Save turns to Save As (Transcript's)
     std::vector<OutsideText> outside_;  // OutsideTexts()
+    QString savingText_;                // PaneTextNow(), while a save writes it
     bool filling_ = false;              // the pane is being filled with a file's text
     bool closing_ = false;              // StopForClosing: a stopped filling is not undone
 };

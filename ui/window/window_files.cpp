@@ -85,7 +85,7 @@ void TForm1::KeepUnsavedEdits() {
             recovery_->Discard();
             return;
         }
-        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath(),
+        const QString error = recovery_->Keep(transcripts_->PaneTextNow(), transcripts_->FilePath(),
                                               transcripts_->ReplacedEdits());
         if (error.isEmpty()) {
             transcripts_->MarkUnsavedEditsKept();
