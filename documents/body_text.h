@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "documents/keep_going.h"
+
 namespace morv {
 
 enum class BodyTextStatus {
@@ -15,6 +17,7 @@ enum class BodyTextStatus {
     kMalformed,  // not well-formed XML: line and column say where
     kNotText,    // well-formed, but its root is not the word processor's document
     kTooLong,    // the text would pass textLimit characters (paragraph_builder.h)
+    kStopped,    // keepGoing said no: nothing was read
 };
 
 struct BodyText {
@@ -25,11 +28,15 @@ struct BodyText {
     qsizetype textLimit = 0;  // kTooLong: the bound the text would have passed
 };
 
+// Both readers ask `keepGoing` every few thousand elements or pieces of text, with how many
+// bytes of the XML they have read (a text node the XML reader hands over in one piece is read
+// to its end first).
+
 // word/document.xml (or wherever the package puts the main part) of a .docx; both the usual
 // and the strict WordprocessingML namespaces.
-BodyText ReadDocxBody(const QByteArray& documentXml);
+BodyText ReadDocxBody(const QByteArray& documentXml, const KeepGoing& keepGoing = {});
 
 // content.xml of an .odt (or a whole flat .fodt document).
-BodyText ReadOdtBody(const QByteArray& contentXml);
+BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing = {});
 
 }  // namespace morv

@@ -22,6 +22,9 @@
 namespace morv {
 namespace {
 
+// Elements and pieces of text between two questions to keepGoing.
+constexpr int kEventsBetweenQuestions = 4096;
+
 constexpr std::string_view kWordMl = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
 constexpr std::string_view kStrictWordMl = "http://purl.oclc.org/ooxml/wordprocessingml/main";
 constexpr std::string_view kMarkupCompatibility =
@@ -246,9 +249,14 @@ bool PlainUtf8Document(const QByteArray& xml) {
 }
 
 struct SaxReading {
-    explicit SaxReading(qsizetype textLimit) : rules(textLimit) {}
+    SaxReading(qsizetype textLimit, const KeepGoing& keepGoing, qint64 xmlSize)
+        : rules(textLimit), keepGoing(keepGoing), xmlSize(xmlSize) {}
     xmlParserCtxtPtr parser = nullptr;
     BodyRules rules;
+    const KeepGoing& keepGoing;
+    qint64 xmlSize;
+    int events = 0;  // since the last question
+    bool stopped = false;
     // Each piece is decoded on its own: a U+FEFF at its start is text, no byte-order mark.
     QStringDecoder decoder{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom};
@@ -259,6 +267,19 @@ struct SaxReading {
     static SaxReading& Of(void* context) { return *static_cast<SaxReading*>(context); }
 
     void Stop() { xmlStopParser(parser); }
+
+    // Asks keepGoing now and then; stops the parser when it says no.
+    void Count() {
+        if (!keepGoing || ++events < kEventsBetweenQuestions)
+            return;
+        events = 0;
+        const xmlParserInputPtr input = parser->input;
+        const qint64 done = input != nullptr ? qint64(input->cur - input->base) : 0;
+        if (!keepGoing(done, xmlSize)) {
+            stopped = true;
+            Stop();
+        }
+    }
 };
 
 std::string_view Utf8(const xmlChar* text) {
@@ -297,6 +318,7 @@ void SaxStart(void* context, const xmlChar* localName, const xmlChar* prefix, co
         reading.notText = true;
         reading.Stop();
     }
+    reading.Count();
 }
 
 void SaxEnd(void* context, const xmlChar* localName, const xmlChar*, const xmlChar* uri) {
@@ -305,6 +327,7 @@ void SaxEnd(void* context, const xmlChar* localName, const xmlChar*, const xmlCh
 
 void SaxCharacters(void* context, const xmlChar* text, int length) {
     SaxReading& reading = SaxReading::Of(context);
+    reading.Count();
     if (!reading.rules.WantsText() || length <= 0)
         return;
     reading.chunk.resize(length);  // UTF-16 never needs more units than UTF-8 has bytes
@@ -334,7 +357,7 @@ void SaxInstruction(void* context, const xmlChar* target, const xmlChar*) {
 void Unheard(void*, const char*, ...) {}
 
 // Nothing when libxml2 would not read it without a remark, or not as the stream reader does.
-std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
+std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml, const KeepGoing& keepGoing) {
     if (!PlainUtf8Document(documentXml))
         return std::nullopt;
     static const bool initialised = [] {
@@ -344,7 +367,7 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
     (void)initialised;
     xmlSetGenericErrorFunc(nullptr, Unheard);
 
-    SaxReading reading(TextLimitFor(documentXml.size()));
+    SaxReading reading(TextLimitFor(documentXml.size()), keepGoing, documentXml.size());
     reading.parser =
         xmlCreateMemoryParserCtxt(documentXml.constData(), static_cast<int>(documentXml.size()));
     if (reading.parser == nullptr)
@@ -367,6 +390,11 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
     const bool wellFormed = reading.parser->wellFormed != 0;
     xmlFreeParserCtxt(reading.parser);
 
+    if (reading.stopped) {
+        BodyText body;
+        body.status = BodyTextStatus::kStopped;
+        return body;
+    }
     if (reading.rules.Full()) {
         BodyText body;
         body.status = BodyTextStatus::kTooLong;
@@ -384,20 +412,26 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml) {
 
 }  // namespace
 
-BodyText ReadDocxBody(const QByteArray& documentXml) {
-    if (std::optional<BodyText> body = ReadWithLibxml2(documentXml))
+BodyText ReadDocxBody(const QByteArray& documentXml, const KeepGoing& keepGoing) {
+    if (std::optional<BodyText> body = ReadWithLibxml2(documentXml, keepGoing))
         return std::move(*body);
-    return ReadDocxBodyWithStreamReader(documentXml);
+    return ReadDocxBodyWithStreamReader(documentXml, keepGoing);
 }
 
-BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml) {
+BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml, const KeepGoing& keepGoing) {
     BodyText body;
     QXmlStreamReader xml(documentXml);
     BodyRules rules(TextLimitFor(documentXml.size()));
     if (EntitiesMayExpandPast(documentXml, rules.Limit()))
         rules.Refuse();
+    int tokens = 0;
     while (!xml.atEnd() && !rules.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (keepGoing && ++tokens % kEventsBetweenQuestions == 0 &&
+            !keepGoing(xml.characterOffset(), documentXml.size())) {
+            body.status = BodyTextStatus::kStopped;
+            return body;
+        }
         if (token == QXmlStreamReader::StartElement) {
             if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name())))) {
                 body.status = BodyTextStatus::kNotText;

@@ -8,6 +8,7 @@
 
 namespace morv {
 
-BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml);
+BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml,
+                                      const KeepGoing& keepGoing = {});
 
 }  // namespace morv

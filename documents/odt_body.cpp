@@ -17,6 +17,9 @@ constexpr QStringView kTable = u"urn:oasis:names:tc:opendocument:xmlns:table:1.0
 // hostile one cannot make a few bytes take gigabytes.
 constexpr int kMaxSpaceCount = 4096;
 
+// Elements and pieces of text between two questions to keepGoing.
+constexpr int kTokensBetweenQuestions = 4096;
+
 // Elements of the text namespace whose contents are not body text: footnotes and endnotes,
 // the deleted text of tracked changes, declarations.
 bool IsLeftOutText(QStringView name) {
@@ -62,7 +65,7 @@ private:
 
 }  // namespace
 
-BodyText ReadOdtBody(const QByteArray& contentXml) {
+BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
     BodyText body;
     QXmlStreamReader xml(contentXml);
     OdtParagraphs out(TextLimitFor(contentXml.size()));
@@ -71,8 +74,14 @@ BodyText ReadOdtBody(const QByteArray& contentXml) {
     int paragraphDepth = 0;
     if (EntitiesMayExpandPast(contentXml, out.Limit()))
         out.Refuse();
+    int tokens = 0;
     while (!xml.atEnd() && !out.Full()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
+        if (keepGoing && ++tokens % kTokensBetweenQuestions == 0 &&
+            !keepGoing(xml.characterOffset(), contentXml.size())) {
+            body.status = BodyTextStatus::kStopped;
+            return body;
+        }
         if (token == QXmlStreamReader::StartElement) {
             const QStringView ns = xml.namespaceUri();
             const QStringView name = xml.name();

@@ -82,10 +82,25 @@ bool CopyEntries(zip_t* from, zip_t* to, const char* name, const QByteArray& con
     return replaced;
 }
 
+// What libzip's callbacks share while an archive is written: its progress, for keepGoing.
+struct Watch {
+    const KeepGoing& keepGoing;
+    double progress = 0;
+};
+
+void OnProgress(zip_t*, double progress, void* watch) {
+    static_cast<Watch*>(watch)->progress = progress;
+}
+
+int OnCancelQuestion(zip_t*, void* watch) {
+    const Watch& w = *static_cast<const Watch*>(watch);
+    return w.keepGoing(qint64(w.progress * kWholeWork), kWholeWork) ? 0 : 1;
+}
+
 }  // namespace
 
 QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
-                               const QByteArray& contents) {
+                               const QByteArray& contents, const KeepGoing& keepGoing) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* input = zip_source_buffer_create(
@@ -109,6 +124,11 @@ QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
         zip_source_free(output);
         zip_source_free(output);
         return {};
+    }
+    Watch watch{keepGoing};
+    if (keepGoing) {
+        zip_register_progress_callback_with_state(to.get(), 0.001, OnProgress, nullptr, &watch);
+        zip_register_cancel_callback_with_state(to.get(), OnCancelQuestion, nullptr, &watch);
     }
     QByteArray bytes;
     if (CopyEntries(from.get(), to.get(), name, contents) && zip_close(to.get()) == 0) {

@@ -5,10 +5,13 @@
 
 #include <QByteArray>
 
+#include "documents/keep_going.h"
+
 namespace morv {
 
-// Empty when `package` is no readable archive, has no entry `name`, or could not be written.
+// Empty when `package` is no readable archive, has no entry `name`, could not be written, or
+// `keepGoing` (asked as the new archive is written) said no.
 QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
-                               const QByteArray& contents);
+                               const QByteArray& contents, const KeepGoing& keepGoing = {});
 
 }  // namespace morv

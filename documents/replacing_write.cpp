@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 
 namespace morv {
 namespace {
 
 const QString kTag = QStringLiteral(".morv-save-");
+constexpr qsizetype kPiece = qsizetype{4} << 20;  // written between two questions
 const QString kSuffix = QStringLiteral(".tmp");
 
 // Where the bytes really go: the file a symbolic link names.
@@ -60,6 +62,13 @@ ReplacingWrite Failed(int descriptor, const QString& temporary) {
     return result;
 }
 
+ReplacingWrite Stopped(int descriptor, const QString& temporary) {
+    ReplacingWrite result = Failed(descriptor, temporary);
+    result.error = 0;
+    result.stopped = true;
+    return result;
+}
+
 }  // namespace
 
 int RemoveLeftoverSaves(const QString& path) {
@@ -74,7 +83,8 @@ int RemoveLeftoverSaves(const QString& path) {
     return removed;
 }
 
-ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes) {
+ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
+                              const KeepGoing& keepGoing) {
     const QFileInfo final(FinalPath(path));
     const QByteArray finalName = QFile::encodeName(final.filePath());
     RemoveLeftoverSaves(final.filePath());
@@ -105,16 +115,20 @@ ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes) {
     }
     if (descriptor < 0)
         return Failed(-1, temporary);
+    if (!GoOn(keepGoing, 0, bytes.size()))
+        return Stopped(descriptor, temporary);
 
     for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written =
-            ::write(descriptor, bytes.constData() + done, std::size_t(bytes.size() - done));
+        const ssize_t written = ::write(descriptor, bytes.constData() + done,
+                                        std::size_t(std::min(kPiece, bytes.size() - done)));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return Failed(descriptor, temporary);
         }
         done += written;
+        if (!GoOn(keepGoing, done, bytes.size()))
+            return Stopped(descriptor, temporary);
     }
     if (replacing) {
         [[maybe_unused]] const int owned = ::fchown(descriptor, old.st_uid, old.st_gid);
@@ -126,8 +140,11 @@ ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes) {
         if (::fchmod(descriptor, 0666 & ~mask) != 0)
             return Failed(descriptor, temporary);
     }
-    if (::fsync(descriptor) != 0 ||
-        ::rename(QFile::encodeName(temporary).constData(), finalName.constData()) != 0) {
+    if (::fsync(descriptor) != 0)
+        return Failed(descriptor, temporary);
+    if (!GoOn(keepGoing, bytes.size(), bytes.size()))
+        return Stopped(descriptor, temporary);
+    if (::rename(QFile::encodeName(temporary).constData(), finalName.constData()) != 0) {
         return Failed(descriptor, temporary);
     }
     ::close(descriptor);

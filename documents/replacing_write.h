@@ -6,19 +6,27 @@
 // written. A program killed between its creation and the rename leaves it behind; the next save
 // of the same file removes such leftovers, and only those no live save holds locked, so a copy
 // of a transcript does not linger beside it.
+//
+// `keepGoing` is asked once the temporary exists, after each piece of a few megabytes written
+// and before the rename, with the bytes written so far; when it says no, the temporary is
+// removed and the file is left as it was.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include "documents/keep_going.h"
+
 namespace morv {
 
 struct ReplacingWrite {
     bool ok = false;
-    int error = 0;  // errno of the step that failed
+    int error = 0;         // errno of the step that failed
+    bool stopped = false;  // keepGoing said no
 };
 
-ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes);
+ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
+                              const KeepGoing& keepGoing = {});
 
 // The leftovers of killed saves of `path`, removed; how many were.
 int RemoveLeftoverSaves(const QString& path);

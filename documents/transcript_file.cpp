@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QXmlStreamReader>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -19,6 +20,7 @@
 #include "documents/docx_package.h"
 #include "documents/native_file_names.h"
 #include "documents/odt_writer.h"
+#include "documents/piecewise_read.h"
 #include "documents/plain_text.h"
 #include "documents/read_messages.h"
 #include "documents/replacing_write.h"
@@ -30,6 +32,8 @@ namespace {
 
 constexpr qint64 kSmallPartLimit = 1 << 20;  // a package's mimetype, manifest or relationships
 
+std::atomic<int> rewritingInPlace{0};  // SavesRewritingInPlace
+
 QString FileNameOf(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     return name.isEmpty() ? path : name;
@@ -38,6 +42,12 @@ QString FileNameOf(const QString& path) {
 TranscriptReading Failure(QString message) {
     TranscriptReading reading;
     reading.error = std::move(message);
+    return reading;
+}
+
+TranscriptReading Stopped() {
+    TranscriptReading reading;
+    reading.stopped = true;
     return reading;
 }
 
@@ -61,6 +71,8 @@ TranscriptReading FromBody(const QString& name, const QString& part, const BodyT
             return Failure(OtherArchiveMessage(name));
         case BodyTextStatus::kTooLong:
             return Failure(TooLongTextMessage(name, body.textLimit));
+        case BodyTextStatus::kStopped:
+            return Stopped();
     }
     return Success(body.text, format);
 }
@@ -76,11 +88,17 @@ QString PartFailure(const QString& name, const char* part, ZipReadStatus status)
             return TooBigUnpackedMessage(name);
         case ZipReadStatus::kDamaged:
             return DamagedArchiveMessage(name);
+        case ZipReadStatus::kStopped:
+            break;  // told apart by the caller
     }
     return {};
 }
 
-TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive) {
+// A package's main part is unpacked in the first quarter of a read and parsed in the rest.
+constexpr qint64 kUnpacked = kWholeWork / 4;
+
+TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
+                          const KeepGoing& keepGoing) {
     const ZipEntry mimeType = archive.Read("mimetype", kSmallPartLimit);
     if (mimeType.status == ZipReadStatus::kRead &&
         !mimeType.bytes.trimmed().startsWith("application/vnd.oasis.opendocument.text")) {
@@ -89,18 +107,26 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive) {
     const ZipEntry manifest = archive.Read("META-INF/manifest.xml", kSmallPartLimit);
     if (manifest.bytes.contains("encryption-data"))
         return Failure(PasswordMessage(name));
-    const ZipEntry content = archive.Read("content.xml");
+    const ZipEntry content =
+        archive.Read("content.xml", kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
+    if (content.status == ZipReadStatus::kStopped)
+        return Stopped();
     if (const QString failure = PartFailure(name, "content.xml", content.status);
         !failure.isEmpty()) {
         return Failure(failure);
     }
-    return FromBody(name, QStringLiteral("content.xml"), ReadOdtBody(content.bytes),
+    return FromBody(name, QStringLiteral("content.xml"),
+                    ReadOdtBody(content.bytes, StepOf(keepGoing, kUnpacked, kWholeWork)),
                     TranscriptFormat::Odt);
 }
 
-TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive) {
+TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive,
+                           const KeepGoing& keepGoing) {
     const QByteArray part = MainDocumentPart(archive);
-    const ZipEntry document = archive.Read(part.constData());
+    const ZipEntry document =
+        archive.Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
+    if (document.status == ZipReadStatus::kStopped)
+        return Stopped();
     if (const QString failure = PartFailure(name, part.constData(), document.status);
         !failure.isEmpty()) {
         return Failure(failure);
@@ -112,18 +138,20 @@ TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive) {
         reading.transcript->saveAsOnlyReason = ImportedHtmlMessage(name);
         return reading;
     }
-    return FromBody(name, QString::fromUtf8(part), ReadDocxBody(document.bytes),
+    return FromBody(name, QString::fromUtf8(part),
+                    ReadDocxBody(document.bytes, StepOf(keepGoing, kUnpacked, kWholeWork)),
                     TranscriptFormat::Docx);
 }
 
-TranscriptReading ReadPackage(const QString& name, const QByteArray& bytes) {
+TranscriptReading ReadPackage(const QString& name, const QByteArray& bytes,
+                              const KeepGoing& keepGoing) {
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
     if (!archive)
         return Failure(DamagedArchiveMessage(name));
     if (archive->Has("mimetype") || archive->Has("content.xml"))
-        return ReadOdt(name, *archive);
+        return ReadOdt(name, *archive, keepGoing);
     if (archive->Has("[Content_Types].xml") || archive->Has("_rels/.rels"))
-        return ReadDocx(name, *archive);
+        return ReadDocx(name, *archive, keepGoing);
     return Failure(OtherArchiveMessage(name));
 }
 
@@ -163,7 +191,7 @@ QString SaveFailureReason(const QString& path, int error, qint64 size) {
 
 // By the save policy Morv.ini follows too: a new file renamed over the old one, or the old one
 // rewritten in place when only the folder is closed to the user.
-QString WriteAtomically(const QString& path, const QByteArray& bytes) {
+QString WriteAtomically(const QString& path, const QByteArray& bytes, const KeepGoing& keepGoing) {
     if (NativeFileName(path)) {
         // Written under this name, the text would go to another file, named with U+FFFD.
         return SaveFailure(path, QStringLiteral("имя файла не в кодировке UTF-8, и Morv не может "
@@ -172,21 +200,28 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
-    const ReplacingWrite written = WriteReplacing(path, bytes);
+    const ReplacingWrite written = WriteReplacing(path, bytes, keepGoing);
     if (written.ok)
         return {};
+    if (written.stopped)
+        return SaveStoppedMessage(path);
     // Only a folder closed to the user: the file itself may still be rewritten in place,
     // as Morv.ini is.
     if (written.error == EACCES || written.error == EPERM) {
+        // Once begun, a rewrite in place must end: a file stopped half-way would be lost.
+        if (!GoOn(keepGoing, 0, bytes.size()))
+            return SaveStoppedMessage(path);
         int error = 0;
-        if (ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), bytes.size()), &error)) {
+        ++rewritingInPlace;
+        const bool rewritten =
+            ReplaceWholeFile(QFile::encodeName(path).toStdString(),
+                             std::string_view(bytes.constData(), bytes.size()), &error);
+        --rewritingInPlace;
+        if (rewritten)
             return {};
-        }
         return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
     }
     return SaveFailure(path, SaveFailureReason(path, written.error, bytes.size()));
-    return {};
 }
 
 // The first character of `paneText` that `encoding` cannot store, for the message.
@@ -200,11 +235,11 @@ QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
 }
 
 TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
-                            std::optional<TextEncoding> encoding) {
+                            std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
     if (bytes.isEmpty())
         return Failure(EmptyFileMessage(fileName));
     if (LooksLikeZip(bytes))
-        return ReadPackage(fileName, bytes);
+        return ReadPackage(fileName, bytes, keepGoing);
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))  // the container of Word 97
         return Failure(LegacyWordMessage(fileName));
     if (bytes.startsWith("{\\rtf"))
@@ -212,9 +247,13 @@ TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
     if (bytes.startsWith("%PDF-"))
         return Failure(PdfMessage(fileName));
     if (LooksLikeFlatOdt(bytes)) {
-        return FromBody(fileName, fileName, ReadOdtBody(bytes), TranscriptFormat::Odt);
+        return FromBody(fileName, fileName, ReadOdtBody(bytes, keepGoing), TranscriptFormat::Odt);
     }
+    if (!GoOn(keepGoing, 0, bytes.size()))
+        return Stopped();
     DecodedText decoded = DecodePlainText(bytes, encoding);
+    if (!GoOn(keepGoing, bytes.size(), bytes.size()))
+        return Stopped();
     // Text has no NUL (UTF-16 text has none once decoded); pictures and programs have plenty.
     if (decoded.text.contains(QChar(0)))
         return Failure(BinaryMessage(fileName));
@@ -224,7 +263,28 @@ TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
     return reading;
 }
 
-TranscriptReading ReadFile(const QString& path, std::optional<TextEncoding> encoding) {
+// The file read in the first part of the whole, its contents turned into text in the rest.
+constexpr qint64 kFileRead = kWholeWork * 2 / 5;
+
+// Reads the rest of an open file, which had `size` bytes when opened, into a transcript.
+TranscriptReading ReadOpenFile(QFile& file, const QString& name, qint64 size,
+                               std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
+    QByteArray bytes;
+    switch (ReadInPieces(file, size, kUnpackedLimit, StepOf(keepGoing, 0, kFileRead), bytes)) {
+        case PiecewiseRead::kRead:
+            break;
+        case PiecewiseRead::kFailed:
+            return Failure(UnreadableMessage(name, file.errorString()));
+        case PiecewiseRead::kTooBig:
+            return Failure(TooBigFileMessage(name));
+        case PiecewiseRead::kStopped:
+            return Stopped();
+    }
+    return ReadBytes(name, bytes, encoding, StepOf(keepGoing, kFileRead, kWholeWork));
+}
+
+TranscriptReading ReadFile(const QString& path, std::optional<TextEncoding> encoding,
+                           const KeepGoing& keepGoing) {
     const QFileInfo info(path);
     const QString name = FileNameOf(path);
     if (!info.exists())
@@ -240,17 +300,12 @@ TranscriptReading ReadFile(const QString& path, std::optional<TextEncoding> enco
         return Failure(UnreadableMessage(
             name, info.isReadable() ? file.errorString() : QStringLiteral("нет прав на чтение")));
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure(UnreadableMessage(name, file.errorString()));
-    if (bytes.size() > kUnpackedLimit)
-        return Failure(TooBigFileMessage(name));
-    return ReadBytes(name, bytes, encoding);
+    return ReadOpenFile(file, name, info.size(), encoding, keepGoing);
 }
 
 // A file whose name Qt cannot carry, opened by the bytes of its name.
 TranscriptReading ReadNativeFile(const QByteArray& nativePath, const QString& name,
-                                 std::optional<TextEncoding> encoding) {
+                                 std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
     // Not blocking: a pipe with no writer would otherwise keep the open waiting.
     const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
@@ -271,30 +326,27 @@ TranscriptReading ReadNativeFile(const QByteArray& nativePath, const QString& na
         return Failure(NotRegularFileMessage(name));
     if (status.st_size > kUnpackedLimit)
         return Failure(TooBigFileMessage(name));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure(UnreadableMessage(name, file.errorString()));
-    if (bytes.size() > kUnpackedLimit)
-        return Failure(TooBigFileMessage(name));
-    return ReadBytes(name, bytes, encoding);
+    return ReadOpenFile(file, name, status.st_size, encoding, keepGoing);
 }
 
 }  // namespace
 
 TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
-                                      std::optional<TextEncoding> encoding) {
+                                      std::optional<TextEncoding> encoding,
+                                      const KeepGoing& keepGoing) {
     try {
-        return ReadBytes(fileName, bytes, encoding);
+        return ReadBytes(fileName, bytes, encoding, keepGoing);
     } catch (const std::bad_alloc&) {
         return Failure(OutOfMemoryMessage(fileName));
     }
 }
 
-TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding) {
+TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding,
+                                 const KeepGoing& keepGoing) {
     try {
         if (const std::optional<QByteArray> native = NativeFileName(path))
-            return ReadNativeFile(*native, FileNameOf(path), encoding);
-        return ReadFile(path, encoding);
+            return ReadNativeFile(*native, FileNameOf(path), encoding, keepGoing);
+        return ReadFile(path, encoding, keepGoing);
     } catch (const std::bad_alloc&) {
         return Failure(OutOfMemoryMessage(FileNameOf(path)));
     }
@@ -353,25 +405,43 @@ bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
     return EncodePlainText(distinct, {encoding, LineEnding::CrLf}).has_value();
 }
 
-QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout) {
+// Turning the text into bytes takes the first part of a save, writing them the rest.
+constexpr qint64 kEncoded = kWholeWork * 3 / 10;
+
+QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout,
+                           const KeepGoing& keepGoing) {
+    if (!GoOn(keepGoing, 0, kWholeWork))
+        return SaveStoppedMessage(path);
     const std::optional<QByteArray> bytes = EncodePlainText(paneText, layout);
     if (!bytes) {
         return SaveFailure(path, QStringLiteral("в кодировке %1 нет знака «%2»")
                                      .arg(EncodingName(layout.encoding),
                                           FirstUnstorable(paneText, layout.encoding)));
     }
-    return WriteAtomically(path, *bytes);
+    return WriteAtomically(path, *bytes, StepOf(keepGoing, kEncoded, kWholeWork));
 }
 
-QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes) {
-    return WriteAtomically(path, bytes);
+QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
+                            const KeepGoing& keepGoing) {
+    return WriteAtomically(path, bytes, keepGoing);
 }
 
-QString SaveTranscriptOdt(const QString& path, const QString& paneText) {
+QString SaveTranscriptOdt(const QString& path, const QString& paneText,
+                          const KeepGoing& keepGoing) {
+    if (!GoOn(keepGoing, 0, kWholeWork))
+        return SaveStoppedMessage(path);
     const QByteArray bytes = OdtPackage(paneText);
     if (bytes.isEmpty())
         return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
-    return WriteAtomically(path, bytes);
+    return WriteAtomically(path, bytes, StepOf(keepGoing, kEncoded, kWholeWork));
+}
+
+int SavesRewritingInPlace() {
+    return rewritingInPlace.load();
+}
+
+QString SaveStoppedMessage(const QString& path) {
+    return QStringLiteral("Сохранение файла «%1» прервано.").arg(FileNameOf(path));
 }
 
 }  // namespace morv

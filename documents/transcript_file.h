@@ -7,18 +7,24 @@
 // zip archive is read as a document, anything else that is text as plain text.
 //
 // Reading never throws and never changes anything: it gives either the transcript or a message
-// for the user (Russian, naming the file). The pane's text has its paragraphs joined by CR LF,
-// the way the source pane hands it to the checks. A line break inside a document's paragraph
-// (Shift+Enter in a word processor) becomes U+2028, which the pane shows as a line break within
-// the same paragraph, so that a speaker's turn stays one paragraph. Limits: 512 MB of file, or
-// of a document's XML once unpacked; a document's text at most 16 characters per byte of that
-// XML (at least 16 M and at most 512 M characters), so that a few hostile bytes cannot expand
-// into gigabytes. Running out of memory gives a message too, never an exception.
+// for the user (Russian, naming the file), or nothing at all when it was stopped (KeepGoing). The
+// pane's text has its paragraphs joined by CR LF, the way the source pane hands it to the checks. A
+// line break inside a document's paragraph (Shift+Enter in a word processor) becomes U+2028, which
+// the pane shows as a line break within the same paragraph, so that a speaker's turn stays one
+// paragraph. Limits: 512 MB of file, or of a document's XML once unpacked; a document's text at
+// most 16 characters per byte of that XML (at least 16 M and at most 512 M characters), so that a
+// few hostile bytes cannot expand into gigabytes. Running out of memory gives a message too, never
+// an exception.
 //
 // Saving is atomic (a new file is renamed over the old one, which keeps its permissions:
 // replacing_write.h): a failed save leaves the old file as it was and says why, a full disk
 // included. A writable file in a folder the user cannot write to is rewritten in place instead,
 // by the save policy Morv.ini follows too (file_save/replace_file.h).
+//
+// A long read or save can be watched and stopped: `keepGoing` (keep_going.h) is asked between
+// pieces of the file read or written, of a document's unpacked XML, and every few thousand
+// elements of it. Decoding or encoding a plain text and laying edits over a document's XML
+// each run to their end once begun; keepGoing is asked right before and after them.
 #pragma once
 
 #include <QList>
@@ -26,6 +32,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "documents/keep_going.h"
 
 namespace morv {
 
@@ -81,18 +89,21 @@ struct Transcript {
 
 struct TranscriptReading {
     std::optional<Transcript> transcript;
-    QString error;  // set exactly when transcript is not
+    QString error;         // set exactly when transcript is not, unless the read was stopped
+    bool stopped = false;  // keepGoing said no: neither a transcript nor an error
     bool ok() const { return transcript.has_value(); }
 };
 
 // With `encoding` given, a plain-text file is read in that encoding instead of the one its
 // bytes suggest (see DecodePlainText); documents are read as always.
 TranscriptReading ReadTranscript(const QString& path,
-                                 std::optional<TextEncoding> encoding = std::nullopt);
+                                 std::optional<TextEncoding> encoding = std::nullopt,
+                                 const KeepGoing& keepGoing = {});
 
 // The same for bytes already read; `fileName` is what the messages call the file.
 TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
-                                      std::optional<TextEncoding> encoding = std::nullopt);
+                                      std::optional<TextEncoding> encoding = std::nullopt,
+                                      const KeepGoing& keepGoing = {});
 
 // The encoding's usual name for the user, e.g. "Windows-1251".
 QString EncodingName(TextEncoding encoding);
@@ -114,13 +125,28 @@ bool CanStoreIn(const QString& paneText, TextEncoding encoding);
 // ends, except for bytes a UTF-8 file held that did not decode (Transcript::undecodableLines).
 // Returns an empty string on success, otherwise a message for the user (also when some
 // character cannot be stored in the encoding: see CanStoreIn).
-QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout);
+//
+// The saves below likewise. A save that `keepGoing` stopped leaves the file as it was, and no
+// temporary file behind; it returns SaveStoppedMessage.
+QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout,
+                           const KeepGoing& keepGoing = {});
 
 // Writes `bytes` in place of the file at `path`, the same safe way as the saves above.
-QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes);
+QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
+                            const KeepGoing& keepGoing = {});
 
 // Writes `paneText` as an OpenDocument text, one paragraph per line of the pane (U+2028 a line
 // break within its paragraph, tabs and runs of spaces kept).
-QString SaveTranscriptOdt(const QString& path, const QString& paneText);
+QString SaveTranscriptOdt(const QString& path, const QString& paneText,
+                          const KeepGoing& keepGoing = {});
+
+// "Сохранение файла «…» прервано.": what a stopped save returns (nothing to show the user, who
+// stopped it).
+QString SaveStoppedMessage(const QString& path);
+
+// How many saves of this process are rewriting a file in place at this moment (a writable file
+// in a folder closed to the user): such a save asks keepGoing no more, and a program that ended
+// under it would leave the file half-written.
+int SavesRewritingInPlace();
 
 }  // namespace morv

@@ -54,7 +54,7 @@ QStringList ZipArchive::Names() const {
     return names;
 }
 
-ZipEntry ZipArchive::Read(const char* name, qint64 limit) const {
+ZipEntry ZipArchive::Read(const char* name, qint64 limit, const KeepGoing& keepGoing) const {
     ZipEntry entry;
     zip_t* archive = Archive(archive_);
     const zip_int64_t index = zip_name_locate(archive, name, 0);
@@ -93,6 +93,13 @@ ZipEntry ZipArchive::Read(const char* name, qint64 limit) const {
             break;
         }
         entry.bytes.append(piece.data(), static_cast<qsizetype>(got));
+        // Every sixteenth piece (1 MB): often enough to stop within a few milliseconds.
+        if ((entry.bytes.size() & ((1 << 20) - 1)) < got &&
+            !GoOn(keepGoing, entry.bytes.size(),
+                  (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : limit)) {
+            entry.status = ZipReadStatus::kStopped;
+            break;
+        }
     }
     zip_fclose(file);
     if (entry.status != ZipReadStatus::kRead)

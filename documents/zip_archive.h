@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "documents/keep_going.h"
+
 namespace morv {
 
 inline constexpr qint64 kUnpackedLimit = qint64{512} << 20;  // 512 MB
@@ -19,6 +21,7 @@ enum class ZipReadStatus {
     kMissing,  // no entry of that name
     kTooBig,   // more than the limit once unpacked
     kDamaged,  // the compressed data or its checksum is wrong, or the entry is encrypted
+    kStopped,  // keepGoing said no
 };
 
 struct ZipEntry {
@@ -38,7 +41,9 @@ public:
     bool Has(const char* name) const;
     // Every entry's name, in the archive's order.
     QStringList Names() const;
-    ZipEntry Read(const char* name, qint64 limit = kUnpackedLimit) const;
+    // `keepGoing` is asked between pieces of the unpacked entry, with its bytes so far.
+    ZipEntry Read(const char* name, qint64 limit = kUnpackedLimit,
+                  const KeepGoing& keepGoing = {}) const;
 
 private:
     explicit ZipArchive(void* archive) : archive_(archive) {}

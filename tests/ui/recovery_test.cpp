@@ -18,6 +18,7 @@
 #include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
+#include "tests/ui/worker_gate.h"
 #include "ui/shell/shutdown_signals.h"
 
 using namespace Qt::StringLiterals;
@@ -26,8 +27,10 @@ using morv::testing::FileFolder;
 using morv::testing::kPlainCaption;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
+using morv::testing::SaveTemporaries;
 using morv::testing::ShownWindow;
 using morv::testing::TypeText;
+using morv::testing::WorkerGate;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
@@ -135,6 +138,45 @@ private slots:
         const auto mode =
             QFileInfo(morv::RecoveryFolder() + u'/' + state.RecoveryFiles().first()).permissions();
         QCOMPARE(mode & (QFile::ReadGroup | QFile::ReadOther), QFileDevice::Permissions());
+    }
+
+    // SIGTERM while a file is read or written: the window ends at once, without waiting for
+    // the worker (still held when it has ended), with the edits in the recovery file; the file
+    // being saved over is as it was, and the save's temporary goes once the worker goes on.
+    void SigtermDuringAnOpenOrASave_data() {
+        QTest::addColumn<bool>("saving");
+        QTest::newRow("open") << false;
+        QTest::newRow("save") << true;
+    }
+    void SigtermDuringAnOpenOrASave() {
+        QFETCH(bool, saving);
+        PrivateStateFolder state;
+        IniPutAside ini;
+        FileFolder folder;
+        const QString path = folder.CopyOf(u"utf8_lf.txt"_s);
+        const QString other = folder.CopyOf(u"interview.docx"_s);
+        const QByteArray old = ReadBytes(path);
+        EndableWindow e;
+        QVERIFY(e.w->Transcripts()->Open(path));
+        TypeText(e.w->Memo1, u"Ж"_s);
+        const QString text = e.w->Memo1->PaneText();
+        const QString dir = folder.dir.path();
+        WorkerGate gate(e.w->Transcripts()->Work(),
+                        [dir, saving] { return !saving || !SaveTemporaries(dir).isEmpty(); });
+        gate.OnHeld([] { std::raise(SIGTERM); });
+
+        QVERIFY(!(saving ? e.w->Transcripts()->Save() : e.w->Transcripts()->Open(other)));
+        QTRY_VERIFY(e.w->IsEnding());
+        QVERIFY(!e.w->isVisible());
+        QVERIFY(gate.Held());
+        QCOMPARE(RecoveryContents(state).value(u"text").toString(), text);
+        QCOMPARE(RecoveryContents(state).value(u"source").toString(), path);
+        QVERIFY(QFile::exists(IniPath()));
+        QCOMPARE(ReadBytes(path), old);
+        gate.Release();
+        QVERIFY(morv::FileWorkersEnded(std::chrono::seconds(30)));
+        QCOMPARE(SaveTemporaries(dir), QStringList());
+        QCOMPARE(ReadBytes(path), old);
     }
 
     // SIGTERM while "Сохранить изменения?" waits for an answer: the box goes, the edits are

@@ -7,8 +7,12 @@
 namespace morv {
 
 void DiskCopyGuard::Remember(const QString& path) {
+    Remember(path, path.isEmpty() ? std::nullopt : StampFile(path));
+}
+
+void DiskCopyGuard::Remember(const QString& path, std::optional<FileStamp> stamp) {
     path_ = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
-    stamp_ = path_.isEmpty() ? std::nullopt : StampFile(path_);
+    stamp_ = path_.isEmpty() ? std::nullopt : std::move(stamp);
 }
 
 OverwriteAnswer DiskCopyGuard::BeforeWriting(QWidget* parent, const QString& title,

@@ -19,6 +19,9 @@ class DiskCopyGuard {
 public:
     // After the pane's text was read from or written to `path`; an empty path forgets.
     void Remember(const QString& path);
+    // The same with the stamp taken already, right after the file was read or written (on the
+    // worker thread that did it: a stamp reads the whole file).
+    void Remember(const QString& path, std::optional<FileStamp> stamp);
 
     // Before writing to `path`: Overwrite at once when it is not the remembered file or that
     // file has not changed since; otherwise the user's answer to the question (Escape cancels).

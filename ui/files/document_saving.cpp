@@ -28,17 +28,21 @@ void DocumentSaving::SetTrackChanges(bool on) {
     trackChanges_->setChecked(on);
 }
 
-QString DocumentSaving::Save(const QString& source, const QString& target,
-                             const QString& paneText) const {
+TrackedChanges DocumentSaving::Changes() const {
     TrackedChanges tracked;
     if (TrackChanges()) {
         tracked.on = true;
         tracked.author = UserNameForChanges();
         tracked.time = QDateTime::currentDateTimeUtc();
     }
+    return tracked;
+}
+
+QString DocumentSaving::Save(const QString& source, const QString& target, const QString& paneText,
+                             const TrackedChanges& tracked, const KeepGoing& keepGoing) {
     if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        return SaveDocumentInPlace(target, paneText, tracked).error;
-    return SaveDocumentCopy(source, target, paneText, tracked);
+        return SaveDocumentInPlace(target, paneText, tracked, keepGoing).error;
+    return SaveDocumentCopy(source, target, paneText, tracked, keepGoing);
 }
 
 bool DocumentSaving::SameFormat(const QString& source, const QString& target) {

@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
+#include <algorithm>
 
 #include "ui/files/encoding_choice.h"
 #include "ui/files/odt_replacements.h"
@@ -23,6 +26,15 @@ const QString kCaption = QStringLiteral("Находим недостающие �
 const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QStringLiteral("odt")};
 const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
 const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
+
+// What the progress bar is called for a screen reader.
+const QString kOpening = QStringLiteral("Ход открытия файла");
+const QString kSaving = QStringLiteral("Ход сохранения файла");
+
+// How an open and a save share their progress bar: the file read in the first half of an open,
+// the pane filled in the other; the pane's text gathered in the first fifth of a save.
+constexpr qint64 kRead = kWholeWork / 2;
+constexpr qint64 kGathered = kWholeWork / 5;
 
 QAction* NewAction(const QString& text, const QList<QKeySequence>& keys, QWidget* window) {
     auto* action = new QAction(text, window);
@@ -47,6 +59,7 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
                                        Open(path, encoding);
                                    })),
       documents_(new DocumentSaving(window)),
+      work_(new FileWork(window)),
       open_(NewAction(QStringLiteral("Открыть…"), {Qt::CTRL | Qt::Key_O}, window)),
       save_(NewAction(QStringLiteral("Сохранить"), {Qt::CTRL | Qt::Key_S}, window)),
       saveAs_(
@@ -88,12 +101,24 @@ QList<QAction*> TranscriptCommands::FileActions() const {
     return {open_, save_, saveAs_};
 }
 
+void TranscriptCommands::StopForClosing() {
+    closing_ = true;
+    work_->Stop();
+}
+
 bool TranscriptCommands::HasUnsavedEdits() const {
+    if (filling_) {
+        return false;
+    }
     const QTextDocument* document = pane_->document();
     // With no file behind it, an emptied pane has nothing left to lose, unless emptying it
     // threw away edits.
     return document->isModified() &&
            (!path_.isEmpty() || !document->isEmpty() || !replacedEdits_.isNull());
+}
+
+QString TranscriptCommands::PaneTextNow() const {
+    return savingText_.isNull() ? pane_->PaneText() : savingText_;
 }
 
 void TranscriptCommands::MarkUnsavedEditsKept() {
@@ -148,49 +173,99 @@ void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
     UpdateCaption();
 }
 
-void TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
+bool TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
                                       const QString& replacedEdits) {
+    closing_ = false;
+    FileWork::Scope work(*work_, kOpening);
     Transcript restored;
     QString path;
+    std::optional<FileStamp> stamp;
+    std::vector<OutsideText> outside;
     if (!sourcePath.isEmpty()) {
-        if (TranscriptReading reading = ReadTranscript(sourcePath); reading.ok()) {
-            restored = std::move(*reading.transcript);
+        std::optional<FileRead> read = Read(sourcePath, std::nullopt);
+        if (!read) {
+            return false;
+        }
+        if (read->reading.ok()) {
+            restored = std::move(*read->reading.transcript);
             path = sourcePath;
+            stamp = std::move(read->stamp);
+            outside = std::move(read->outside);
         }
     }
     if (replacedEdits.isNull()) {
         restored.text = text;
-        Show(restored, path);
+        if (!Show(restored, path, stamp, outside)) {
+            return false;
+        }
         pane_->document()->setModified(true);
-        return;
+        return true;
     }
     // As they were: the replaced edits one undo step behind the text.
     restored.text = replacedEdits;
-    Show(restored, path);
+    if (!Show(restored, path, stamp, std::move(outside))) {
+        return false;
+    }
     pane_->document()->setModified(true);
     ReplaceText(text, false);
+    return true;
+}
+
+std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
+    const QString& path, std::optional<TextEncoding> encoding) {
+    FileWork::Scope work(*work_, kOpening);
+    std::optional<FileRead> read = work_->OnWorker<FileRead>(
+        StepKind::kReads,
+        [path, encoding](const KeepGoing& keepGoing) {
+            FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt, {}};
+            if (done.reading.ok() && GoOn(keepGoing, 0, 1)) {
+                done.stamp = StampFile(path);
+                done.outside = ReadTextOutsideBody(path);
+            }
+            return done;
+        },
+        0, kRead);
+    if (read && read->reading.stopped) {
+        return std::nullopt;
+    }
+    return read;
 }
 
 bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
     if (Ending()) {
         return false;
     }
+    closing_ = false;
+    // One piece of work from the read to the filled pane, unless a question comes between.
+    std::optional<FileWork::Scope> work(std::in_place, *work_, kOpening);
     // Read first: a file that cannot be opened costs no question about the pane's edits.
-    TranscriptReading reading = ReadTranscript(path, encoding);
-    if (!reading.ok()) {
-        ShowErrorBox(window_, title_, reading.error);
+    std::optional<FileRead> read = Read(path, encoding);
+    if (!read) {
         return false;
     }
-    if (!SettleUnsavedEdits()) {
+    if (!read->reading.ok()) {
+        work.reset();
+        ShowErrorBox(window_, title_, read->reading.error);
         return false;
     }
-    // Reopening: what the question may just have saved is what to read.
-    if (encoding && !(reading = ReadTranscript(path, encoding)).ok()) {
-        ShowErrorBox(window_, title_, reading.error);
-        return false;
+    if (HasUnsavedEdits() && !editsKept_) {
+        work.reset();
+        if (!SettleUnsavedEdits()) {
+            return false;
+        }
+        work.emplace(*work_, kOpening);
+        // Reopening: what the question may just have saved is what to read.
+        if (encoding && !(read = Read(path, encoding))) {
+            return false;
+        }
+        if (!read->reading.ok()) {
+            work.reset();
+            ShowErrorBox(window_, title_, read->reading.error);
+            return false;
+        }
     }
-    Show(*reading.transcript, QFileInfo(path).absoluteFilePath());
-    return true;
+    return Show(*read->reading.transcript, QFileInfo(path).absoluteFilePath(), read->stamp,
+                std::move(read->outside));
 }
 
 void TranscriptCommands::ChooseAndOpen() {
@@ -238,11 +313,39 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
 
-void TranscriptCommands::Show(const Transcript& transcript, const QString& path) {
-    pane_->SetPaneText(transcript.text);
-    pane_->document()->setModified(false);
+bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
+                              const std::optional<FileStamp>& stamp,
+                              std::vector<OutsideText> outside) {
+    FileWork::Scope work(*work_, kOpening);
+    // Kept to put the pane back as it was, should the filling be stopped.
+    QTextDocument* document = pane_->document();
+    const bool wasModified = document->isModified();
+    const bool wasKept = editsKept_;
+    const int caret = pane_->textCursor().position();
+    const int scrolled = pane_->verticalScrollBar()->value();
+    const QString before = pane_->PaneText(work_->HereStep(kRead, kRead));
+    if (work_->Stopped()) {
+        return false;
+    }
+    filling_ = true;
+    const bool filled = pane_->SetPaneText(transcript.text, work_->HereStep(kRead, kWholeWork));
+    filling_ = false;
+    if (!filled) {
+        if (!closing_) {
+            pane_->SetPaneText(before);
+            QTextCursor cursor(document);
+            cursor.setPosition(std::min(caret, document->characterCount() - 1));
+            pane_->setTextCursor(cursor);
+            pane_->verticalScrollBar()->setValue(scrolled);
+        }
+        document->setModified(wasModified && !closing_);
+        editsKept_ = wasKept;
+        return false;
+    }
+    document->setModified(false);
     path_ = path;
-    diskCopy_.Remember(path_);
+    diskCopy_.Remember(path_, stamp);
+    outside_ = std::move(outside);
     format_ = transcript.format;
     layout_ = transcript.layout;
     saveAsOnlyReason_ = transcript.saveAsOnlyReason;
@@ -251,6 +354,7 @@ void TranscriptCommands::Show(const Transcript& transcript, const QString& path)
     UpdateCaption();
     emit FileShown(path_);
     emit TranscriptShown();
+    return true;
 }
 
 bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
@@ -265,7 +369,14 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     if (Ending()) {
         return false;
     }
-    const QString text = pane_->PaneText();
+    QString text;
+    {
+        FileWork::Scope work(*work_, kSaving);
+        text = pane_->PaneText(work_->HereStep(0, kGathered));
+        if (work_->Stopped()) {
+            return false;
+        }
+    }
     const QString name = QFileInfo(path).fileName();
     if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
         return false;
@@ -274,22 +385,26 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     if (format_ != TranscriptFormat::PlainText) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
     }
-    QString error;
+    // What the worker thread is to do; it gets copies of all it needs.
+    std::function<QString(const KeepGoing&)> write;
     // The user's own document, in its own format: their text laid over it.
     const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
                               !writtenHere_ && DocumentSaving::SameFormat(path_, path);
     if (overDocument) {
-        error = documents_->Save(path_, path, text);
+        write = [source = path_, path, text, tracked = documents_->Changes()](const KeepGoing& k) {
+            return DocumentSaving::Save(source, path, text, tracked, k);
+        };
     } else if (format == TranscriptFormat::Docx) {
-        error = QStringLiteral(
-                    "Не удалось сохранить файл «%1»: документ Word получается только "
-                    "из документа Word.")
-                    .arg(name);
+        ShowErrorBox(window_, title_,
+                     QStringLiteral("Не удалось сохранить файл «%1»: документ Word получается "
+                                    "только из документа Word.")
+                         .arg(name));
+        return false;
     } else if (format == TranscriptFormat::Odt) {
         if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
             return false;
         }
-        error = SaveTranscriptOdt(path, text);
+        write = [path, text](const KeepGoing& k) { return SaveTranscriptOdt(path, text, k); };
     } else {
         if (!CanStoreIn(text, layout.encoding)) {
             const QString question =
@@ -304,16 +419,44 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
             }
             layout.encoding = TextEncoding::Utf8;
         }
-        error = SaveTranscriptText(path, text, layout);
+        write = [path, text, layout](const KeepGoing& k) {
+            return SaveTranscriptText(path, text, layout, k);
+        };
     }
-    if (!error.isEmpty()) {
-        ShowErrorBox(window_, title_, error);
+    struct Written {
+        QString error;
+        std::optional<FileStamp> stamp;
+    };
+    std::optional<Written> written;
+    {
+        FileWork::Scope work(*work_, kSaving);
+        savingText_ = text;
+        const auto forget = qScopeGuard([this] { savingText_ = QString(); });
+        written = work_->OnWorker<Written>(
+            StepKind::kWrites,
+            [write = std::move(write), path](const KeepGoing& keepGoing) {
+                Written done{write(keepGoing), std::nullopt};
+                if (done.error.isEmpty()) {
+                    done.stamp = StampFile(path);
+                }
+                return done;
+            },
+            kGathered, kWholeWork);
+    }
+    if (!written || written->error == SaveStoppedMessage(path)) {
+        return false;  // stopped: the file as it was, the edits unsaved
+    }
+    if (!written->error.isEmpty()) {
+        ShowErrorBox(window_, title_, written->error);
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
+    if (!overDocument) {
+        outside_.clear();  // a new text or OpenDocument file holds its body alone
+    }
     encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
-    diskCopy_.Remember(path_);
+    diskCopy_.Remember(path_, std::move(written->stamp));
     saveAsOnlyReason_.clear();
     format_ = format;
     if (format == TranscriptFormat::PlainText) {

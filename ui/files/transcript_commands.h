@@ -16,6 +16,15 @@
 // is the plain caption. Before the pane's text is given up (another file, the window closing) the
 // user is asked "Сохранить изменения?" about unsaved edits, unless they are already kept in the
 // recovery file and have not changed since.
+//
+// Opening and saving keep the window alive (file_work.h): the file is read, decoded, patched
+// and written on a worker thread, and the pane is filled and its text gathered in pieces that
+// let the window's events through. Escape stops an open or a save. A stopped open leaves the
+// window as it was: the pane's text, the file and the modified mark (the pane is put back as it
+// was when the filling was stopped; its undo history is gone then, and findings whose marks the
+// filling replaced stay stale). A stopped save leaves the file as it was, and the edits unsaved.
+// Neither says anything: the user stopped it. When the window is closing (StopForClosing), a
+// stopped filling leaves the pane empty instead: the edits were settled before it began.
 #pragma once
 
 #include <QObject>
@@ -24,10 +33,12 @@
 #include <memory>
 #include <vector>
 
+#include "documents/outside_body.h"
 #include "documents/transcript_file.h"
 #include "ui/files/disk_copy_guard.h"
 #include "ui/files/document_saving.h"
 #include "ui/files/file_chooser.h"
+#include "ui/files/file_work.h"
 
 class QAction;
 class QWidget;
@@ -55,7 +66,22 @@ public:
 
     QString FilePath() const { return path_; }  // absolute; empty when no file is open
     DocumentSaving* Documents() const { return documents_; }
+    // The text the shown file holds outside its body (footnotes, comments, ...: outside_body.h),
+    // read with it on the worker thread; empty for plain text and for no file.
+    const std::vector<OutsideText>& OutsideTexts() const { return outside_; }
+    // The open or save under way: its progress, its end, Escape.
+    FileWork* Work() const { return work_; }
+    bool Busy() const { return work_->Busy(); }
+    // The window is closing: the open or save under way stops, and an open leaves the pane as
+    // far as it got.
+    void StopForClosing();
+    // While the pane is being filled with a file's text, it holds no unsaved edits: those were
+    // settled before the filling began.
     bool HasUnsavedEdits() const;
+    // The pane's text (MemoPane::PaneText); while a save writes it, the copy the save has, which
+    // the pane cannot have changed since: for the recovery file at the program's end, where
+    // gathering a long text again would keep the end waiting.
+    QString PaneTextNow() const;
 
     // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
     // when told to. True when the pane's text may now be given up.
@@ -75,8 +101,9 @@ public:
 
     // Puts recovered edits into the pane as unsaved edits of `sourcePath`, which is opened
     // again when it can still be read so that a save goes where the edits belong. Edits that
-    // Очистить or Вставить had replaced come back one undo step behind `text`.
-    void RestoreEdits(const QString& text, const QString& sourcePath,
+    // Очистить or Вставить had replaced come back one undo step behind `text`. False when the
+    // reading or the filling was stopped: nothing is restored then.
+    bool RestoreEdits(const QString& text, const QString& sourcePath,
                       const QString& replacedEdits = QString());
 
 signals:
@@ -97,7 +124,18 @@ signals:
     void TranscriptShown();
 
 private:
-    void Show(const Transcript& transcript, const QString& path);
+    // A file read on the worker thread, with its stamp and its text outside the body taken
+    // there right after.
+    struct FileRead {
+        TranscriptReading reading;
+        std::optional<FileStamp> stamp;
+        std::vector<OutsideText> outside;
+    };
+    // Nothing when stopped.
+    std::optional<FileRead> Read(const QString& path, std::optional<TextEncoding> encoding);
+    // False when stopped (see the top of this file).
+    bool Show(const Transcript& transcript, const QString& path,
+              const std::optional<FileStamp>& stamp, std::vector<OutsideText> outside);
     bool WriteTo(const QString& path, TranscriptFormat format);
     std::vector<SaveKind> SaveKinds() const;
     QString SuggestedPath(const SaveKind& kind) const;
@@ -111,6 +149,7 @@ private:
     std::unique_ptr<FileChooser> chooser_;
     EncodingChoice* encoding_;
     DocumentSaving* documents_;
+    FileWork* work_;
     QAction* open_;
     QAction* save_;
     QAction* saveAs_;
@@ -122,9 +161,13 @@ private:
     TextLayout layout_;
     bool writtenHere_ = false;  // path_ is an .odt this program wrote, not the user's document
     bool editsKept_ = false;
-    QString replacedEdits_;     // see ReplacedEdits()
-    DiskCopyGuard diskCopy_;    // what path_ held when last read or written here
-    QString saveAsOnlyReason_;  // said before Save turns to Save As (Transcript's)
+    QString replacedEdits_;             // see ReplacedEdits()
+    DiskCopyGuard diskCopy_;            // what path_ held when last read or written here
+    QString saveAsOnlyReason_;          // said before Save turns to Save As (Transcript's)
+    std::vector<OutsideText> outside_;  // OutsideTexts()
+    QString savingText_;                // PaneTextNow(), while a save writes it
+    bool filling_ = false;              // the pane is being filled with a file's text
+    bool closing_ = false;              // StopForClosing: a stopped filling is not undone
 };
 
 }  // namespace morv

@@ -3,8 +3,12 @@
 // named on the command line is opened once the window is shown.
 #include <QIcon>
 #include <QTimer>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "documents/native_file_names.h"
+#include "ui/files/file_work.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/display_loss.h"
 #include "ui/shell/qt_translations.h"
@@ -33,5 +37,14 @@ int main(int argc, char* argv[]) {
     Form1.show();
     // From inside the event loop, so that a signal during a question still ends the program.
     QTimer::singleShot(0, &Form1, [&] { Form1.OpenAtStart(app.arguments().mid(1)); });
-    return app.exec();
+    const int code = app.exec();
+    // An open or a save stopped by the end may still run on a thread of its own: it is given a
+    // moment to remove its temporary file, then the program ends without waiting for the rest
+    // of a read whose text nobody will see. The settings and any recovery file are written by
+    // now.
+    if (!morv::LeftSavesEnded(std::chrono::milliseconds(300))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

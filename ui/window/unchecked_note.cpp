@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "ui/files/transcript_commands.h"
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/window/window.h"
 
@@ -23,7 +24,7 @@ UncheckedNote::UncheckedNote(TForm1* window)
 }
 
 void UncheckedNote::FileShown(const QString& path) {
-    outside_ = path.isEmpty() ? std::vector<OutsideText>() : ReadTextOutsideBody(path);
+    outside_ = path.isEmpty() ? std::vector<OutsideText>() : window_->Transcripts()->OutsideTexts();
     Update();
 }
 

@@ -21,7 +21,8 @@ class UncheckedNote : public QObject {
 public:
     explicit UncheckedNote(TForm1* window);
 
-    // The pane now shows the file at `path` (empty: none); its other parts are read now.
+    // The pane now shows the file at `path` (empty: none); its other parts are those the file
+    // commands read with it (TranscriptCommands::OutsideTexts).
     void FileShown(const QString& path);
 
 private:

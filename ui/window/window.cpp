@@ -182,6 +182,14 @@ void TForm1::CommitData(QSessionManager& manager) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    if (transcripts_->Busy()) {
+        // An open or a save is under way, from within its own wait: it stops at once, and the
+        // window closes once that wait is over (window_files.cpp).
+        transcripts_->StopForClosing();
+        closeAfterFileWork_ = true;
+        event->ignore();
+        return;
+    }
     if (run_ != nullptr) {
         // The run sees this at its next question, within a slice; BitBtn1Click closes then.
         run_->Stop();

@@ -31,7 +31,9 @@
 // The source pane is also the editor of a transcript file (.txt, .docx, .odt): opened from
 // the command line, a drop, Ctrl+O or the pane's menu, saved with Ctrl+S. Unsaved edits are
 // asked about before they are given up; when the program is ended from outside they go to a
-// recovery file, which the next start offers to restore (window_files.cpp).
+// recovery file, which the next start offers to restore (window_files.cpp). Opening and saving
+// keep the window alive and show their progress as a run does; Escape stops them, and closing
+// the window (a signal, the session's end) stops them at once and then closes it.
 //
 // Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
 // loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
@@ -223,6 +225,7 @@ private:
     std::unique_ptr<ReportPaneSink> runSink_;
     std::unique_ptr<RunPacer> run_;
     bool closeAfterRun_ = false;
+    bool closeAfterFileWork_ = false;
     QLabel* stoppedNote_ = nullptr;
     // Held from the load of the settings to the end, after their save (leftover_files.h).
     std::unique_ptr<SettingsFolderLock> settingsFolderLock_;

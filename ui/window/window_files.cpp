@@ -20,6 +20,14 @@ namespace morv {
 void TForm1::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
     connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &TForm1::ForgetLastRun);
+    // A close that came during an open or a save stopped it; the window closes once it is over,
+    // from the event loop rather than from within the command.
+    connect(transcripts_->Work(), &FileWork::Ended, this, [this] {
+        if (closeAfterFileWork_) {
+            closeAfterFileWork_ = false;
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        }
+    });
     recovery_ = std::make_unique<RecoveryKeeper>();
     auto* unchecked = new UncheckedNote(this);
     connect(transcripts_, &TranscriptCommands::FileShown, unchecked, &UncheckedNote::FileShown);
@@ -77,7 +85,7 @@ void TForm1::KeepUnsavedEdits() {
             recovery_->Discard();
             return;
         }
-        const QString error = recovery_->Keep(Memo1->PaneText(), transcripts_->FilePath(),
+        const QString error = recovery_->Keep(transcripts_->PaneTextNow(), transcripts_->FilePath(),
                                               transcripts_->ReplacedEdits());
         if (error.isEmpty()) {
             transcripts_->MarkUnsavedEditsKept();
@@ -119,7 +127,9 @@ bool TForm1::OfferRecoveredEdits(const RecoveredEdits& edits) {
         QFile::remove(edits.path);
         return false;
     }
-    transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced);
+    if (!transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced)) {
+        return true;  // stopped: offered again next time
+    }
     recovery_->Adopt(edits.path);  // the edits live on in it until they are settled
     return true;
 }

@@ -1,0 +1,138 @@
+// Escape during an open or a save: the window is left as it was, the file on disk too, and
+// nothing is said (the user stopped it). Meanwhile the window takes no input but Escape.
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/transcript_fixture.h"
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "tests/ui/worker_gate.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
+using morv::testing::FileFolder;
+using morv::testing::ReadBytes;
+using morv::testing::SaveTemporaries;
+using morv::testing::ShownWindow;
+using morv::testing::TypeText;
+using morv::testing::WorkerGate;
+
+class OpenSaveStopTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Stopped while the file is read (the pane's edits not asked about yet), or while the pane
+    // is filled (after the user let the edits go): either way the pane, the file behind it and
+    // its modified mark are as they were.
+    void EscapeDuringAnOpen_data() {
+        QTest::addColumn<bool>("whileFilling");
+        QTest::newRow("reading") << false;
+        QTest::newRow("filling") << true;
+    }
+    void EscapeDuringAnOpen() {
+        QFETCH(bool, whileFilling);
+        FileFolder folder;
+        const QString first = folder.CopyOf(u"utf8_lf.txt"_s);
+        const QString second = folder.CopyOf(u"interview.docx"_s);
+        ShownWindow w;
+        morv::FileWork* work = w->Transcripts()->Work();
+        QVERIFY(w->Transcripts()->Open(first));
+        TypeText(w->Memo1, u"Ж"_s);
+        const QString text = w->Memo1->PaneText();
+        const QString caption = w->windowTitle();
+
+        BoxAnswerer answerer;
+        answerer.AnswerWith(QMessageBox::Discard);
+        std::unique_ptr<WorkerGate> gate;
+        if (whileFilling) {
+            work->hereQuestionHook = [&](qint64 from, qint64 to) {
+                if (to == morv::kWholeWork && from < to) {  // the filling
+                    QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                }
+            };
+        } else {
+            gate = std::make_unique<WorkerGate>(work);
+            gate->OnHeld([&] {
+                // Held: keys and clicks go nowhere but to Escape.
+                QTest::keyClicks(w->Memo1, u"abc"_s);
+                QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+                QTest::keyClick(w->Memo1, Qt::Key_Escape);
+            });
+        }
+        QVERIFY(!w->Transcripts()->Open(second));
+        work->hereQuestionHook = nullptr;
+
+        QCOMPARE(answerer.Seen().size(), size_t(whileFilling ? 1 : 0));  // the edits' question
+        QCOMPARE(w->Memo1->PaneText(), text);
+        QCOMPARE(w->Transcripts()->FilePath(), first);
+        QVERIFY(w->Memo1->document()->isModified());
+        QCOMPARE(w->windowTitle(), caption);
+        QVERIFY(w->CurrentRun() == nullptr);
+        QVERIFY(!w->Transcripts()->Busy());
+        QCOMPARE(QApplication::overrideCursor(), nullptr);
+    }
+
+    // Stopped while the new file is written: the old one stays byte for byte, the temporary
+    // goes once the worker sees the stop, and the edits are still unsaved.
+    void EscapeDuringASave_data() {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("text") << u"windows1251_crlf.txt"_s;
+        QTest::newRow("document in place") << u"interview.docx"_s;
+        QTest::newRow("OpenDocument in place") << u"interview.odt"_s;
+    }
+    void EscapeDuringASave() {
+        QFETCH(QString, fixture);
+        FileFolder folder;
+        const QString path = folder.CopyOf(fixture);
+        const QByteArray old = ReadBytes(path);
+        ShownWindow w;
+        QVERIFY(w->Transcripts()->Open(path));
+        TypeText(w->Memo1, u"Ж"_s);
+        const QString dir = folder.dir.path();
+        BoxAnswerer answerer;
+        WorkerGate gate(w->Transcripts()->Work(),
+                        [dir] { return !SaveTemporaries(dir).isEmpty(); });
+        gate.OnHeld([&] { QTest::keyClick(w->Memo1, Qt::Key_Escape); });
+
+        QVERIFY(!w->Transcripts()->Save());
+        QVERIFY(gate.Held());
+        QCOMPARE(answerer.Seen().size(), size_t(0));
+        QVERIFY(w->Memo1->document()->isModified());
+        QVERIFY(w->isWindowModified());
+        gate.Release();
+        QTRY_VERIFY(SaveTemporaries(dir).isEmpty());
+        QVERIFY(morv::FileWorkersEnded(std::chrono::seconds(30)));
+        QCOMPARE(ReadBytes(path), old);
+
+        // Not stopped, the same save goes through.
+        QVERIFY(w->Transcripts()->Save());
+        QVERIFY(ReadBytes(path) != old);
+        QVERIFY(!w->isWindowModified());
+    }
+
+    // A step that takes long shows the progress bar at the right of the status bar, as a run
+    // does, and it goes when the step ends.
+    void LongStepShowsProgress() {
+        FileFolder folder;
+        const QString path = folder.CopyOf(u"utf8_lf.txt"_s);
+        ShownWindow w;
+        morv::FileWork* work = w->Transcripts()->Work();
+        work->progressAfterMs = 0;
+        WorkerGate gate(work);
+        bool shown = false;
+        gate.OnHeld([&] {
+            QTRY_VERIFY(w->StatusBar1->findChild<QProgressBar*>(u"FileProgress"_s) != nullptr);
+            shown = true;
+            gate.Release();
+        });
+        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(shown);
+        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(u"FileProgress"_s), nullptr);
+        QCOMPARE(w->StatusPanel->text(), QString());
+    }
+};
+
+MORV_UI_TEST(OpenSaveStopTest);
+#include "open_save_stop_test.moc"

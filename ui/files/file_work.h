@@ -1,0 +1,134 @@
+// Keeps the window alive while a transcript file is opened or saved.
+//
+// An open or a save is work in steps: some run on a thread of their own (reading and decoding
+// a file, laying the text over a document, writing), some here on the user-interface thread in
+// pieces (filling the source pane, gathering its text). Meanwhile the window repaints and its
+// timers, the session manager and the signal notifier are served, but it takes no input: keys,
+// clicks, the wheel and drops aimed at it are dropped, so that nothing can start another
+// command or edit the pane half-way, and the pointer shows that it is busy. Once the work has
+// taken half a second, a progress bar stands at the right of the status bar (as a check run's
+// does) until it ends; the status line's own text is left alone.
+//
+// Escape pressed anywhere in the window stops the work; so does Stop(), which the window calls
+// when it is asked to close (a signal, the session's end, the user). A step on the worker
+// thread is not waited for once stopped: its thread is left to end on its own, at its next
+// question (keep_going.h), and what it finds is dropped. Such a step must therefore own all it
+// uses (copies, not references to the caller's variables). A save left so removes its
+// temporary file and never renames it over the old one.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "documents/keep_going.h"
+
+class QEventLoop;
+class QProgressBar;
+class QStatusBar;
+class QWidget;
+
+namespace morv {
+
+// What a step on the worker thread does to files: a save's steps are given a moment to clean
+// up when the program ends (LeftSavesEnded), a read's are not.
+enum class StepKind { kReads, kWrites };
+
+class FileWork : public QObject {
+    Q_OBJECT
+public:
+    // The progress bar goes into `window`'s status bar, when it has one.
+    explicit FileWork(QWidget* window);
+    ~FileWork() override;
+
+    // Runs `step` on a worker thread and returns its result once it has ended, or nothing once
+    // the work was stopped before it ended. Its progress is shown as the part from `from` to `to`
+    // (of kWholeWork) of the whole work. An exception from the step is thrown here.
+    template <class Result>
+    std::optional<Result> OnWorker(StepKind kind, std::function<Result(const KeepGoing&)> step,
+                                   qint64 from, qint64 to) {
+        auto result = std::make_shared<std::optional<Result>>();
+        if (!RunOnWorker(
+                kind,
+                [result, step = std::move(step)](const KeepGoing& keepGoing) {
+                    *result = step(keepGoing);
+                },
+                from, to)) {
+            return std::nullopt;
+        }
+        return std::move(*result);
+    }
+
+    // For a step on this thread: shows its progress as the part from `from` to `to` of the
+    // whole, lets the window's events through (about every 20 ms, whatever the step asks), and
+    // says false once the work was stopped.
+    KeepGoing HereStep(qint64 from, qint64 to);
+
+    bool Busy() const { return depth_ > 0; }
+    bool Stopped() const { return stopped_; }
+    // Stops the work under way (Escape does the same).
+    void Stop();
+
+    // How long the work runs before its progress is shown; tests shorten it.
+    int progressAfterMs = 500;
+    // Called on the worker thread at each question of a step, before it is answered: tests
+    // hold a step there.
+    std::function<void()> workerQuestionHook;
+    // Called at each question of a step here, with the step's part of the whole, before it is
+    // answered: tests press Escape there.
+    std::function<void(qint64 from, qint64 to)> hereQuestionHook;
+
+signals:
+    // The work begun by the outermost Scope has ended, done or stopped.
+    void Ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
+    // One open or save, from its first step to its last: the window takes no input and the
+    // progress bar may be shown. Scopes may nest; the outermost one counts.
+    class Scope {
+    public:
+        Scope(FileWork& work, QString progressName);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        FileWork& work_;
+    };
+
+private:
+    bool RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
+                     qint64 to);
+    void Begin(const QString& progressName);
+    void End();
+    void ShowProgress(qint64 done, qint64 total);
+
+    QWidget* window_;
+    int depth_ = 0;
+    bool stopped_ = false;
+    QString progressName_;
+    QElapsedTimer sinceBegin_;
+    QElapsedTimer sinceEvents_;
+    QPointer<QProgressBar> bar_;  // a child of the status bar, which may go first
+    QEventLoop* loop_ = nullptr;  // waiting for a worker step
+};
+
+// For the program's end: the saves that stopped work left running are given `timeout` to see
+// the stop and remove their temporary files, and as long as they need when one can no longer
+// be stopped (a file rewritten in place, which must not be left half-written). True when no
+// worker thread at all is left; otherwise the program must end without waiting for a read
+// nobody will see, and without running its static destructors under it (std::_Exit).
+bool LeftSavesEnded(std::chrono::milliseconds timeout);
+
+// Waits at most `timeout` for every worker thread to end; true once none is left.
+bool FileWorkersEnded(std::chrono::milliseconds timeout);
+
+}  // namespace morv
