@@ -255,7 +255,7 @@ TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
     if (!GoOn(keepGoing, bytes.size(), bytes.size()))
         return Stopped();
     // Text has no NUL (UTF-16 text has none once decoded); pictures and programs have plenty.
-    if (decoded.text.contains(QChar(0)))
+    if (decoded.hasCodeUnitZero)
         return Failure(BinaryMessage(fileName));
     TranscriptReading reading =
         Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
