@@ -8,10 +8,119 @@
 #include <algorithm>
 #include <cmath>
 
+#include "checks/pane_text.h"
+#include "ui/widgets/paragraph_pieces.h"
+
 namespace morv {
 namespace {
 
 constexpr int kLargestFontSize = 1000;  // points
+
+// Units of a text going in between two questions whether to go on: half the most allowed, as a
+// paragraph (up to the threshold long) goes in whole.
+constexpr qsizetype kUnitsBetweenQuestions = 1 << 19;
+
+// Asks whether to go on once enough of the text is in. The edit block that gathers Qt's
+// notices of the change is closed meanwhile, so that whatever runs during the question (a
+// paint, a progress bar) sees a document that knows its own layout.
+class Questions {
+public:
+    Questions() = default;
+    Questions(const MemoPane::KeepGoing& keepGoing, QTextCursor& cursor, qsizetype total)
+        : keepGoing_(&keepGoing), cursor_(&cursor), total_(total) {}
+
+    bool At(qsizetype done) {
+        if (keepGoing_ == nullptr || done - asked_ < kUnitsBetweenQuestions) {
+            return true;
+        }
+        asked_ = done;
+        cursor_->endEditBlock();
+        const bool goOn = (*keepGoing_)(done, total_);
+        cursor_->beginEditBlock();
+        return goOn;
+    }
+
+private:
+    const MemoPane::KeepGoing* keepGoing_ = nullptr;
+    QTextCursor* cursor_ = nullptr;
+    qsizetype total_ = 0;
+    qsizetype asked_ = 0;
+};
+
+qsizetype BreakLength(QStringView text, qsizetype at) {
+    return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+}
+
+// Inserts paragraphs none of which goes in pieces. Qt gives a block it splits off the format of
+// the block it splits: the first break is made here, with the join mark cleared, so that the
+// paragraphs after it never continue a piece the cursor stood in.
+void InsertParagraphs(QTextCursor& cursor, QStringView text) {
+    qsizetype first = 0;
+    while (first < text.size() && !IsParagraphBreakUnit(text[first].unicode())) {
+        ++first;
+    }
+    if (first > 0) {
+        cursor.insertText(text.first(first).toString());
+    }
+    if (first == text.size()) {
+        return;
+    }
+    cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
+    const QStringView rest = text.sliced(first + BreakLength(text, first));
+    if (!rest.isEmpty()) {
+        cursor.insertText(rest.toString());
+    }
+}
+
+// `paragraph` starts at `offset` of the whole text going in.
+bool InsertPieces(QTextCursor& cursor, QStringView paragraph, qsizetype offset,
+                  Questions& questions) {
+    const std::vector<qsizetype> lengths = PieceLengths(paragraph, PieceSizesInUse().Piece);
+    qsizetype at = 0;
+    for (std::size_t i = 0; i < lengths.size(); ++i) {
+        if (i > 0) {
+            cursor.insertBlock(WithJoinMark(cursor.blockFormat(), true));
+        }
+        cursor.insertText(paragraph.sliced(at, lengths[i]).toString());
+        at += lengths[i];
+        if (!questions.At(offset + at)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Inserts `text` at the cursor, its long paragraphs in pieces; false when told to stop.
+bool InsertText(QTextCursor& cursor, QStringView text, Questions& questions) {
+    const qsizetype threshold = PieceSizesInUse().Threshold;
+    qsizetype pending = 0;    // where the text not yet in starts
+    qsizetype paragraph = 0;  // where the paragraph being read starts
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !IsParagraphBreakUnit(text[i].unicode())) {
+            continue;
+        }
+        if (i - paragraph > threshold) {
+            InsertParagraphs(cursor, text.sliced(pending, paragraph - pending));
+            if (!InsertPieces(cursor, text.sliced(paragraph, i - paragraph), paragraph,
+                              questions)) {
+                return false;
+            }
+            pending = i;
+        } else if (i - pending >= kUnitsBetweenQuestions) {
+            InsertParagraphs(cursor, text.sliced(pending, i - pending));
+            pending = i;
+            if (!questions.At(i)) {
+                return false;
+            }
+        }
+        if (i < text.size()) {
+            i += BreakLength(text, i) - 1;
+        }
+        paragraph = i + 1;
+    }
+    InsertParagraphs(cursor, text.sliced(pending));
+    return true;
+}
 
 }  // namespace
 
@@ -43,10 +152,11 @@ void MemoPane::KeepLongLayouts(int position, int added) {
 
 QString MemoPane::PaneText() const {
     const QTextDocument* doc = document();
+    const bool mayJoin = MayHoldJoins(*doc);
     QString text;
     text.reserve(doc->characterCount() + doc->blockCount());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin()) {
+        if (block != doc->begin() && !(mayJoin && ContinuesParagraph(block))) {
             text += u"\r\n";
         }
         text += block.text();
@@ -54,18 +164,19 @@ QString MemoPane::PaneText() const {
     return text;
 }
 
-QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const {
+QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
     constexpr qsizetype kUnitsBetweenQuestions = 1 << 20;
     const QTextDocument* doc = document();
     for (;;) {
         const int revision = doc->revision();
+        const bool mayJoin = MayHoldJoins(*doc);
         const qsizetype total = doc->characterCount() + doc->blockCount();
         QString text;
         text.reserve(total);
         qsizetype asked = 0;
         bool changed = false;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            if (block != doc->begin()) {
+            if (block != doc->begin() && !(mayJoin && ContinuesParagraph(block))) {
                 text += u"\r\n";
             }
             text += block.text();
@@ -86,14 +197,39 @@ QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keep
     }
 }
 
-bool MemoPane::SetPaneText(const QString& text,
-                           const std::function<bool(qsizetype, qsizetype)>& keepGoing) {
+bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
+    setPlainText(QString());
     if (keepGoing && !keepGoing(0, text.size())) {
-        clear();
         return false;
     }
-    setPlainText(text);
-    return true;
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    const bool readOnly = isReadOnly();
+    if (keepGoing) {
+        setReadOnly(true);  // the questions may let the user at the pane
+    }
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    Questions questions(keepGoing, cursor, text.size());
+    const bool complete = InsertText(cursor, text, questions);
+    cursor.endEditBlock();
+    if (!complete) {
+        setPlainText(QString());
+    }
+    setReadOnly(readOnly);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+    return complete;
+}
+
+void MemoPane::InsertPaneText(QTextCursor& cursor, QStringView text) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    Questions none;
+    InsertText(cursor, text, none);
+    cursor.endEditBlock();
 }
 
 void MemoPane::SetFontSize(int size) {
@@ -123,6 +259,12 @@ void MemoPane::SetFontSize(int size) {
 
 void MemoPane::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (enter && others == Qt::NoModifier && !isReadOnly()) {
+        InsertParagraphBreak();
+        event->accept();
+        return;
+    }
     if (enter && (event->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent paragraphBreak(event->type(), event->key(),
                                  event->modifiers() & ~Qt::ShiftModifier, event->text(),
@@ -131,15 +273,107 @@ void MemoPane::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(paragraphBreak.isAccepted());
         return;
     }
+    StepOverJoin(event);
     QPlainTextEdit::keyPressEvent(event);
 }
 
+// Qt would give the new block the format of the block it splits, join mark and all: the
+// text after the caret would go on continuing the paragraph. At a join, the join itself turns
+// into the break, which is replaced rather than given another format: a change of format
+// reaches the findings as a change of every character in the block (finding_table.h).
+void MemoPane::InsertParagraphBreak() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    if (cursor.atBlockEnd() && ContinuesParagraph(cursor.block().next())) {
+        cursor.setPosition(cursor.position() + 1);
+    }
+    if (cursor.atBlockStart() && ContinuesParagraph(cursor.block())) {
+        cursor.deletePreviousChar();
+    }
+    cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void MemoPane::StepOverJoin(const QKeyEvent* event) {
+    // Qt takes Backspace by its key, Shift or not, rather than by the standard key sequence.
+    const bool backspace = event->key() == Qt::Key_Backspace &&
+                           (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    const bool erasesBack = backspace || event->matches(QKeySequence::DeleteStartOfWord);
+    const bool erasesForward =
+        event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
+    const bool selects = event->matches(QKeySequence::SelectPreviousChar) ||
+                         event->matches(QKeySequence::SelectNextChar);
+    const bool back = erasesBack || event->matches(QKeySequence::MoveToPreviousChar) ||
+                      event->matches(QKeySequence::SelectPreviousChar);
+    const bool forward = erasesForward || event->matches(QKeySequence::MoveToNextChar) ||
+                         event->matches(QKeySequence::SelectNextChar);
+    if ((!back && !forward) || ((erasesBack || erasesForward) && isReadOnly()) ||
+        !MayHoldJoins(*document())) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() && !selects) {
+        return;  // the key acts on the selection
+    }
+    const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    bool moved = false;
+    if (back) {
+        while (cursor.atBlockStart() && ContinuesParagraph(cursor.block())) {
+            cursor.setPosition(cursor.position() - 1, mode);
+            moved = true;
+        }
+    } else {
+        while (cursor.atBlockEnd() && ContinuesParagraph(cursor.block().next())) {
+            cursor.setPosition(cursor.position() + 1, mode);
+            moved = true;
+        }
+    }
+    if (moved) {
+        setTextCursor(cursor);
+    }
+}
+
+// The selection with its joins left out and its paragraph breaks as CR LF.
 QMimeData* MemoPane::createMimeDataFromSelection() const {
-    QString text = textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    const QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText();
+    QString text;
+    if (!MayHoldJoins(*document())) {
+        text = selected;
+        text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    } else {
+        text.reserve(selected.size());
+        QTextBlock block = document()->findBlock(cursor.selectionStart());
+        qsizetype from = 0;
+        for (qsizetype at = selected.indexOf(QChar::ParagraphSeparator); at >= 0;
+             at = selected.indexOf(QChar::ParagraphSeparator, from)) {
+            text += QStringView(selected).sliced(from, at - from);
+            block = block.next();
+            if (!ContinuesParagraph(block)) {
+                text += u"\r\n";
+            }
+            from = at + 1;
+        }
+        text += QStringView(selected).sliced(from);
+    }
     auto* data = new QMimeData;
     data->setText(text);
     return data;
+}
+
+// Pasted or dropped text goes in as the same text set into the pane would.
+void MemoPane::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    InsertPaneText(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 }  // namespace morv
