@@ -225,6 +225,8 @@ private slots:
             text += u"слово «"_s + QString::number(i) + u"» "_s;
         }
         text += u"\r\nРесп – последняя"_s;
+        QVERIFY(pane.SetPaneText(text));
+        QCOMPARE(pane.PaneText(), text);
         std::vector<qsizetype> asked;
         QVERIFY(pane.SetPaneText(text, [&](qsizetype done, qsizetype total) {
             [&] { QCOMPARE(total, text.size()); }();

@@ -30,7 +30,7 @@ public:
         : keepGoing_(&keepGoing), cursor_(&cursor), total_(total) {}
 
     bool At(qsizetype done) {
-        if (keepGoing_ == nullptr || done - asked_ < kUnitsBetweenQuestions) {
+        if (keepGoing_ == nullptr || !*keepGoing_ || done - asked_ < kUnitsBetweenQuestions) {
             return true;
         }
         asked_ = done;
