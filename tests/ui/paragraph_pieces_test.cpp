@@ -151,6 +151,9 @@ private slots:
         QTest::newRow("lines pasted at a piece's start")
             << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_V) << ctrl << u"Q\nR\rS"_s
             << u"start¶aaa bbb ccc ddd |Q¶R¶Seee fff ggg hhh |iii jjj kkk lll¶end"_s;
+        QTest::newRow("a line break pasted at a piece's start")
+            << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_V) << ctrl << u"\r\nQ"_s
+            << u"start¶aaa bbb ccc ddd ¶Qeee fff ggg hhh |iii jjj kkk lll¶end"_s;
         QTest::newRow("a long paragraph pasted in pieces")
             << u"start¶aaa bbb ccc ddd |eee fff ggg hhh |iii jjj kkk lll¶e^nd"_s << int(Qt::Key_V) << ctrl << u"ppppppp qqqqqqq rrrrrrr sssssss ttttttt uuu\r\n"_s
             << u"start¶aaa bbb ccc ddd |eee fff ggg hhh |iii jjj kkk lll¶eppppppp qqqqqqq |rrrrrrr sssssss |ttttttt uuu¶nd"_s;
@@ -287,6 +290,24 @@ private slots:
                 const int at = findings.At(i).DocumentPosition;
                 if (w->Memo1->document()->characterAt(at) != QChar(findings.At(i).Value.Mark)) {
                     outcome.places << u"misplaced %1"_s.arg(i);
+                }
+            }
+            // Keys at joins move the marks after them with their characters.
+            QTextDocument* doc = w->Memo1->document();
+            if (outcome.joins > 6) {
+                for (const auto& [join, key] :
+                     {std::pair{2, Qt::Key_Return}, {5, Qt::Key_Backspace}, {6, Qt::Key_Delete}}) {
+                    QTextCursor at(doc);
+                    at.setPosition(morv::JoinPositions(*doc)[join]);
+                    w->Memo1->setTextCursor(at);
+                    QTest::keyClick(w->Memo1, key);
+                }
+            }
+            for (std::size_t i = 0; i < findings.Size(); ++i) {
+                const int at = findings.At(i).DocumentPosition;
+                if (!findings.At(i).Stale &&
+                    doc->characterAt(at) != QChar(findings.At(i).Value.Mark)) {
+                    outcome.places << u"misplaced after the keys %1"_s.arg(i);
                 }
             }
             return outcome;

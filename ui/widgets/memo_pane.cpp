@@ -51,6 +51,21 @@ qsizetype BreakLength(QStringView text, qsizetype at) {
     return text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
 }
 
+// Starts a new paragraph at the cursor. Qt would give the new block the format of the block
+// it splits, join mark and all: the text after the cursor would go on continuing the
+// paragraph. At a join, the join itself turns into the break (else an empty piece would show
+// as an empty line); it is replaced rather than given another format, as a change of format
+// reaches the findings as a change of every character in the block (finding_table.h).
+void BreakParagraph(QTextCursor& cursor) {
+    if (cursor.atBlockEnd() && ContinuesParagraph(cursor.block().next())) {
+        cursor.setPosition(cursor.position() + 1);
+    }
+    if (cursor.atBlockStart() && ContinuesParagraph(cursor.block())) {
+        cursor.deletePreviousChar();
+    }
+    cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
+}
+
 // Inserts paragraphs none of which goes in pieces. Qt gives a block it splits off the format of
 // the block it splits: the first break is made here, with the join mark cleared, so that the
 // paragraphs after it never continue a piece the cursor stood in.
@@ -65,7 +80,7 @@ void InsertParagraphs(QTextCursor& cursor, QStringView text) {
     if (first == text.size()) {
         return;
     }
-    cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
+    BreakParagraph(cursor);
     const QStringView rest = text.sliced(first + BreakLength(text, first));
     if (!rest.isEmpty()) {
         cursor.insertText(rest.toString());
@@ -277,21 +292,11 @@ void MemoPane::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// Qt would give the new block the format of the block it splits, join mark and all: the
-// text after the caret would go on continuing the paragraph. At a join, the join itself turns
-// into the break, which is replaced rather than given another format: a change of format
-// reaches the findings as a change of every character in the block (finding_table.h).
 void MemoPane::InsertParagraphBreak() {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
     cursor.removeSelectedText();
-    if (cursor.atBlockEnd() && ContinuesParagraph(cursor.block().next())) {
-        cursor.setPosition(cursor.position() + 1);
-    }
-    if (cursor.atBlockStart() && ContinuesParagraph(cursor.block())) {
-        cursor.deletePreviousChar();
-    }
-    cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
+    BreakParagraph(cursor);
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

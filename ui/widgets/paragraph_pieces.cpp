@@ -53,7 +53,7 @@ std::vector<int> JoinPositions(const QTextDocument& document) {
     if (!MayHoldJoins(document)) {
         return joins;
     }
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.begin().next(); block.isValid(); block = block.next()) {
         if (ContinuesParagraph(block)) {
             joins.push_back(block.position());
         }
