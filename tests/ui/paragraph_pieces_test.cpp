@@ -115,6 +115,9 @@ private slots:
         QTest::newRow("Delete at a piece's end")
             << u"start¶aaa bbb ccc ddd ^|eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Delete) << none << QString()
             << u"start¶aaa bbb ccc ddd |ee fff ggg hhh |iii jjj kkk lll¶end"_s;
+        QTest::newRow("a piece's text deleted")
+            << u"start¶aaa bbb ccc ddd |[eee fff ggg hhh ^|iii jjj kkk lll¶end"_s << int(Qt::Key_Delete) << none << QString()
+            << u"start¶aaa bbb ccc ddd |iii jjj kkk lll¶end"_s;
         QTest::newRow("Enter at a piece's start")
             << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Return) << none << QString()
             << u"start¶aaa bbb ccc ddd ¶eee fff ggg hhh |iii jjj kkk lll¶end"_s;

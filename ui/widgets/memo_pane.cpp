@@ -289,7 +289,26 @@ void MemoPane::keyPressEvent(QKeyEvent* event) {
         return;
     }
     StepOverJoin(event);
+    const int revision = document()->revision();
     QPlainTextEdit::keyPressEvent(event);
+    if (document()->revision() != revision) {
+        DropEmptyPiece();
+    }
+}
+
+// A piece whose text was deleted (a selection of exactly that text, or its last character)
+// would show as an empty line in the middle of its paragraph; its join goes with the same undo
+// step.
+void MemoPane::DropEmptyPiece() {
+    QTextCursor cursor = textCursor();
+    if (isReadOnly() || cursor.hasSelection() || cursor.block().length() != 1 ||
+        !ContinuesParagraph(cursor.block())) {
+        return;
+    }
+    cursor.joinPreviousEditBlock();
+    cursor.deletePreviousChar();
+    cursor.endEditBlock();
+    setTextCursor(cursor);
 }
 
 void MemoPane::InsertParagraphBreak() {
@@ -322,6 +341,10 @@ void MemoPane::StepOverJoin(const QKeyEvent* event) {
     QTextCursor cursor = textCursor();
     if (cursor.hasSelection() && !selects) {
         return;  // the key acts on the selection
+    }
+    if ((erasesBack || erasesForward) && cursor.block().length() == 1 &&
+        ContinuesParagraph(cursor.block())) {
+        return;  // an empty piece: erasing its join takes away the empty line it shows
     }
     const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
     bool moved = false;

@@ -62,6 +62,7 @@ private:
     // erasing key or an arrow) acts on, so that Qt acts on that character and not on the join.
     void StepOverJoin(const QKeyEvent* event);
     void InsertParagraphBreak();
+    void DropEmptyPiece();
 };
 
 }  // namespace morv
