@@ -226,11 +226,14 @@ private slots:
     // pane as a new one.
     void SetPaneTextAsksAndStops() {
         morv::MemoPane pane;
+        // A long paragraph, then short ones: a question comes in the middle of either.
         QString text = u"Инт – первая строка\r\n"_s;
-        for (int i = 0; text.size() < 3'000'000; ++i) {
+        for (int i = 0; text.size() < 1'200'000; ++i) {
             text += u"слово «"_s + QString::number(i) + u"» "_s;
         }
-        text += u"\r\nРесп – последняя"_s;
+        while (text.size() < 2'400'000) {
+            text += u"\r\nРесп – строка"_s;
+        }
         QVERIFY(pane.SetPaneText(text));
         QCOMPARE(pane.PaneText(), text);
         std::vector<qsizetype> asked;

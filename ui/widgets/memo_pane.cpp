@@ -29,8 +29,12 @@ public:
     Questions(const MemoPane::KeepGoing& keepGoing, QTextCursor& cursor, qsizetype total)
         : keepGoing_(&keepGoing), cursor_(&cursor), total_(total) {}
 
+    bool Due(qsizetype done) const {
+        return keepGoing_ != nullptr && *keepGoing_ && done - asked_ >= kUnitsBetweenQuestions;
+    }
+
     bool At(qsizetype done) {
-        if (keepGoing_ == nullptr || !*keepGoing_ || done - asked_ < kUnitsBetweenQuestions) {
+        if (!Due(done)) {
             return true;
         }
         asked_ = done;
@@ -121,7 +125,7 @@ bool InsertText(QTextCursor& cursor, QStringView text, Questions& questions) {
                 return false;
             }
             pending = i;
-        } else if (i - pending >= kUnitsBetweenQuestions) {
+        } else if (questions.Due(i) || i - pending >= kUnitsBetweenQuestions) {
             InsertParagraphs(cursor, text.sliced(pending, i - pending));
             pending = i;
             if (!questions.At(i)) {
