@@ -328,6 +328,21 @@ private slots:
         QCOMPARE(pieces.places, whole.places);
     }
 
+    // The window's paste button puts a long paragraph in pieces too, in one undo step.
+    void PasteButtonPutsPieces() {
+        SmallPieces small;
+        ShownWindow w;
+        const QString before = u"Инт – раз\r\nРесп – два"_s;
+        w->Memo1->SetPaneText(before);
+        const QString pasted = Joined(kPieces) + u"\r\n"_s + Joined(kPieces);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::mouseClick(w->BtPaste, Qt::LeftButton);
+        QCOMPARE(Blocks(*w->Memo1), kPieces + u'¶' + kPieces);
+        QCOMPARE(w->Memo1->PaneText(), pasted);
+        w->Memo1->undo();
+        QCOMPARE(w->Memo1->PaneText(), before);
+    }
+
     // A text file opened and saved again comes back byte for byte, its long line in pieces
     // meanwhile.
     void SavedAsItWasOpened() {
