@@ -328,6 +328,25 @@ private slots:
         QCOMPARE(pieces.places, whole.places);
     }
 
+    // A triple click selects the whole paragraph, all its pieces.
+    void TripleClickSelectsTheParagraph() {
+        SmallPieces small;
+        morv::MemoPane pane;
+        pane.resize(400, 300);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QVERIFY(pane.SetPaneText(Joined(kPieces)));
+        QTextCursor middle(pane.document());
+        middle.setPosition(At(u"start¶aaa bbb ccc ddd |eee f^ff ggg hhh |iii jjj kkk lll¶end"_s));
+        const QPoint at = pane.cursorRect(middle).center();
+        QTest::mouseDClick(pane.viewport(), Qt::LeftButton, {}, at);
+        QTest::mousePress(pane.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(pane.viewport(), Qt::LeftButton, {}, at);
+        pane.copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 u"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk lll"_s);
+    }
+
     // The window's paste button puts a long paragraph in pieces too, in one undo step.
     void PasteButtonPutsPieces() {
         SmallPieces small;

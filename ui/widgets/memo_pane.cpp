@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
@@ -394,6 +395,38 @@ QMimeData* MemoPane::createMimeDataFromSelection() const {
     auto* data = new QMimeData;
     data->setText(text);
     return data;
+}
+
+void MemoPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    sinceDoubleClick_.start();
+    doubleClickedAt_ = event->position().toPoint();
+}
+
+void MemoPane::mousePressEvent(QMouseEvent* event) {
+    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                             sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                             (event->position().toPoint() - doubleClickedAt_).manhattanLength() <
+                                 QApplication::startDragDistance();
+    sinceDoubleClick_.invalidate();
+    QPlainTextEdit::mousePressEvent(event);
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!tripleClick || !cursor.hasSelection() ||
+        !(ContinuesParagraph(block) || ContinuesParagraph(block.next()))) {
+        return;
+    }
+    QTextBlock first = document()->findBlock(cursor.selectionStart());
+    while (ContinuesParagraph(first)) {
+        first = first.previous();
+    }
+    QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    while (ContinuesParagraph(last.next())) {
+        last = last.next();
+    }
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
 }
 
 // Pasted or dropped text goes in as the same text set into the pane would.

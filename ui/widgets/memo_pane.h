@@ -10,6 +10,7 @@
 // without line breaks, a fifth of a core while the window sits idle.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QStringView>
 #include <functional>
@@ -54,6 +55,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Marks the long paragraphs among those from `position` on, `added` characters long.
@@ -63,6 +66,11 @@ private:
     void StepOverJoin(const QKeyEvent* event);
     void InsertParagraphBreak();
     void DropEmptyPiece();
+
+    // Where and when the last double click was: a click soon after at the same place is a
+    // triple click, which selects the whole paragraph rather than Qt's block.
+    QElapsedTimer sinceDoubleClick_;
+    QPoint doubleClickedAt_;
 };
 
 }  // namespace morv
