@@ -136,6 +136,15 @@ private slots:
         QTest::newRow("Left over a join")
             << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Left) << none << u"x"_s
             << u"start¶aaa bbb ccc dddx |eee fff ggg hhh |iii jjj kkk lll¶end"_s;
+        QTest::newRow("Ctrl+Right over a join")
+            << u"start¶aaa bbb ccc ddd ^|eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Right) << ctrl << u"x"_s
+            << u"start¶aaa bbb ccc ddd |eee xfff ggg hhh |iii jjj kkk lll¶end"_s;
+        QTest::newRow("Ctrl+Left over a join")
+            << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Left) << ctrl << u"x"_s
+            << u"start¶aaa bbb ccc xddd |eee fff ggg hhh |iii jjj kkk lll¶end"_s;
+        QTest::newRow("Shift+Left over a join, then typing")
+            << u"start¶aaa bbb ccc ddd |^eee fff ggg hhh |iii jjj kkk lll¶end"_s << int(Qt::Key_Left) << int(Qt::ShiftModifier) << u"x"_s
+            << u"start¶aaa bbb ccc dddxeee fff ggg hhh |iii jjj kkk lll¶end"_s;
         QTest::newRow("Backspace after the paragraph")
             << u"start¶aaa bbb ccc ddd |eee fff ggg hhh |iii jjj kkk lll¶^end"_s << int(Qt::Key_Backspace) << none << QString()
             << u"start¶aaa bbb ccc ddd |eee fff ggg hhh |iii jjj kkk lllend"_s;

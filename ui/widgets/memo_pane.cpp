@@ -333,12 +333,17 @@ void MemoPane::StepOverJoin(const QKeyEvent* event) {
     const bool erasesBack = backspace || event->matches(QKeySequence::DeleteStartOfWord);
     const bool erasesForward =
         event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
-    const bool selects = event->matches(QKeySequence::SelectPreviousChar) ||
-                         event->matches(QKeySequence::SelectNextChar);
-    const bool back = erasesBack || event->matches(QKeySequence::MoveToPreviousChar) ||
-                      event->matches(QKeySequence::SelectPreviousChar);
-    const bool forward = erasesForward || event->matches(QKeySequence::MoveToNextChar) ||
-                         event->matches(QKeySequence::SelectNextChar);
+    const bool selectsBack = event->matches(QKeySequence::SelectPreviousChar) ||
+                             event->matches(QKeySequence::SelectPreviousWord);
+    const bool selectsForward = event->matches(QKeySequence::SelectNextChar) ||
+                                event->matches(QKeySequence::SelectNextWord);
+    const bool selects = selectsBack || selectsForward;
+    const bool back = erasesBack || selectsBack ||
+                      event->matches(QKeySequence::MoveToPreviousChar) ||
+                      event->matches(QKeySequence::MoveToPreviousWord);
+    const bool forward = erasesForward || selectsForward ||
+                         event->matches(QKeySequence::MoveToNextChar) ||
+                         event->matches(QKeySequence::MoveToNextWord);
     if ((!back && !forward) || ((erasesBack || erasesForward) && isReadOnly()) ||
         !MayHoldJoins(*document())) {
         return;
