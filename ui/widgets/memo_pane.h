@@ -15,6 +15,8 @@
 #include <QStringView>
 #include <functional>
 
+#include "ui/widgets/piece_insertion.h"
+
 namespace morv {
 
 class MemoPane : public QPlainTextEdit {
@@ -24,7 +26,7 @@ public:
 
     static constexpr int kLongParagraph = 10'000;
 
-    using KeepGoing = std::function<bool(qsizetype, qsizetype)>;
+    using KeepGoing = morv::KeepGoing;
 
     QString PaneText() const;
     // The same, asking `keepGoing(done, total)` (in code units) between paragraphs, at least
