@@ -8,6 +8,12 @@
 // paints. Qt otherwise drops a paragraph's shaping once it is laid out and analyses the whole
 // paragraph again for every paint that touches it, down to the caret's blink: in a transcript
 // without line breaks, a fifth of a core while the window sits idle.
+//
+// A paragraph longer than PieceSizesInUse().Threshold goes in as pieces (paragraph_pieces.h),
+// whether it is set, pasted or dropped in. The pane's text and its copies leave the joins out;
+// Enter at a join turns it into a paragraph break; Backspace, Delete and the arrow keys at a
+// join act on what is beyond it, as within one paragraph; a triple click selects the whole
+// paragraph.
 #pragma once
 
 #include <QElapsedTimer>
