@@ -252,6 +252,7 @@ private slots:
             return true;
         }));
         QCOMPARE(pane.PaneText(), text);
+        QCOMPARE(pane.PaneText([](qsizetype, qsizetype) { return true; }), text);
         QVERIFY(morv::JoinPositions(*pane.document()).size() > 100);
         QVERIFY(!pane.document()->isModified());
         QVERIFY(!pane.document()->isUndoAvailable());
