@@ -1,7 +1,8 @@
 // Opening a transcript file of about 10 MB (plain text in UTF-8 and in Windows-1251, a Word
 // document and an OpenDocument text holding the same generated transcript), beside the cost
 // of setting the same text into the source pane and painting it, which opening a file always
-// adds. Reading should cost well under the pane's share.
+// adds. Reading should cost well under the pane's share. BM_OpenOneParagraph opens the text
+// without line breaks into the pane, against the same with its paragraphs.
 //
 //   cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
 //   cmake --build build-bench --target morv_open_bench
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <chrono>
 
 #include "bench/transcript.h"
 #include "bench/word_document.h"
@@ -108,8 +110,53 @@ void BM_SetIntoSourcePane(benchmark::State& state) {
     }
 }
 
+// Opening as the window does, reading and setting into the source pane with its first paint:
+// the text with every line break replaced by two blanks, against the text with its paragraphs
+// (target: at most 2 times).
+void BM_OpenOneParagraph(benchmark::State& state) {
+    static const QString paragraphs = FileOf("paragraphs.txt", Text().toUtf8());
+    static const QString oneLine = [] {
+        QString text = Text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("  "));
+        return FileOf("one-line.txt", text.toUtf8());
+    }();
+    QWidget window;
+    window.resize(760, 520);
+    auto* pane = new morv::MemoPane(&window);
+    pane->setGeometry(8, 40, 372, 440);
+    window.show();
+    auto openMs = [&](const QString& path) {
+        pane->clear();
+        QApplication::processEvents();
+        const auto start = std::chrono::steady_clock::now();
+        const morv::TranscriptReading reading = morv::ReadTranscript(path);
+        if (!reading.ok())
+            qFatal("cannot read %s", qPrintable(path));
+        pane->SetPaneText(reading.transcript->text, [](qsizetype, qsizetype) {
+            QApplication::processEvents();
+            return true;
+        });
+        QApplication::processEvents();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    double oneLineMs = 0, paragraphsMs = 0;
+    for (auto _ : state) {
+        const double hard = openMs(oneLine);
+        const double easy = openMs(paragraphs);
+        oneLineMs += hard;
+        paragraphsMs += easy;
+        state.SetIterationTime(hard / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["one_line_ms"] = oneLineMs / n;
+    state.counters["paragraphs_ms"] = paragraphsMs / n;
+    state.counters["ratio"] = oneLineMs / paragraphsMs;
+}
+
 }  // namespace
 
+BENCHMARK(BM_OpenOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_OpenTxtUtf8)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenTxtWindows1251)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_OpenDocx)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();

@@ -11,9 +11,15 @@
 //   BM_IdleCaretOneLine   the share of a core a window at rest takes with the caret blinking
 //                         in 10 MB without a line break, against the same text with its
 //                         paragraphs (target: under 5 %);
-//   BM_SetOneParagraph    setting 10 MB without a line break into the source pane, with its
-//                         first paint, against the same text with its paragraphs (target: at
-//                         most 2 times).
+//   BM_SetOneParagraph    setting 10 MB without a line break into the source pane as opening
+//                         a file does, with its first paint, against the same text with its
+//                         paragraphs (target: at most 2 times); also what setPlainText took;
+//   BM_PasteOneParagraph  pasting the same (Ctrl+V into the empty pane), against pasting the
+//                         text with its paragraphs (target: at most 2 times);
+//   BM_IdleCaretInPieces  BM_IdleCaretOneLine with the text set as opening a file does, in
+//                         pieces;
+//   BM_PieceSize          for each size of the pieces: setting the one-line text, a key typed
+//                         in its middle, the window at rest with the caret there.
 // A paragraph without blanks takes the pane quadratic time to lay out, whoever highlights it:
 // the one-line texts are words and blanks, except the « line the ratio is about.
 //
@@ -24,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -44,6 +51,7 @@
 #include "ui/findings/finding_table.h"
 #include "ui/findings/mark_highlighter.h"
 #include "ui/widgets/memo_pane.h"
+#include "ui/widgets/paragraph_pieces.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/window/window.h"
 
@@ -55,15 +63,20 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// A shown window of the usual size holding `text`, the pair boxes ticked.
-std::unique_ptr<morv::TForm1> WindowWith(const std::u16string& text) {
+// A shown window of the usual size holding `text`, the pair boxes ticked; `asOpened`, set as
+// opening a file sets it (a long paragraph in pieces), else by setPlainText (in one block).
+std::unique_ptr<morv::TForm1> WindowWith(const std::u16string& text, bool asOpened = false) {
     auto w = std::make_unique<morv::TForm1>();
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) {
         qFatal("the window never appeared");
     }
     w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
-    w->Memo1->setPlainText(QString::fromStdU16String(text));
+    if (asOpened) {
+        w->Memo1->SetPaneText(QString::fromStdU16String(text));
+    } else {
+        w->Memo1->setPlainText(QString::fromStdU16String(text));
+    }
     for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany}) {
         box->setChecked(true);
     }
@@ -228,23 +241,116 @@ void BM_IdleCaretOneLine(benchmark::State& state) {
     state.counters["paragraphs_percent"] = paragraphsPercent / n;
 }
 
+void BM_IdleCaretInPieces(benchmark::State& state) {
+    const std::u16string text = morv::bench::GenerateTranscript(kTenMegabytes);
+    auto oneLine = WindowWith(WithoutLineBreaks(text), true);
+    auto paragraphs = WindowWith(text, true);
+    double oneLinePercent = 0, paragraphsPercent = 0;
+    for (auto _ : state) {
+        const double hard = IdlePercent(*oneLine, 3000);
+        const double easy = IdlePercent(*paragraphs, 3000);
+        oneLinePercent += hard;
+        paragraphsPercent += easy;
+        state.SetIterationTime(hard / 100);
+    }
+    const double n = double(state.iterations());
+    state.counters["one_line_percent"] = oneLinePercent / n;
+    state.counters["paragraphs_percent"] = paragraphsPercent / n;
+    state.counters["blocks"] = oneLine->Memo1->blockCount();
+}
+
 void BM_SetOneParagraph(benchmark::State& state) {
     const std::u16string text = morv::bench::GenerateTranscript(kTenMegabytes);
     const QString oneLine = QString::fromStdU16String(WithoutLineBreaks(text));
     const QString paragraphs = QString::fromStdU16String(text);
     auto w = WindowWith(u"");
-    auto setMs = [&](const QString& into) {
+    auto setMs = [&](const QString& into, bool plain) {
         w->Memo1->clear();
         QApplication::processEvents();
         const auto start = Clock::now();
-        w->Memo1->setPlainText(into);
+        if (plain) {
+            w->Memo1->setPlainText(into);
+        } else {
+            w->Memo1->SetPaneText(into, [](qsizetype, qsizetype) { return true; });
+        }
         QApplication::processEvents();  // the first paint
+        return MillisecondsSince(start);
+    };
+    double oneLineMs = 0, paragraphsMs = 0, plainOneLineMs = 0, plainParagraphsMs = 0;
+    for (auto _ : state) {
+        const double hard = setMs(oneLine, false);
+        const double easy = setMs(paragraphs, false);
+        oneLineMs += hard;
+        paragraphsMs += easy;
+        if (state.range(0) != 0) {
+            plainOneLineMs += setMs(oneLine, true);
+            plainParagraphsMs += setMs(paragraphs, true);
+        }
+        state.SetIterationTime(hard / 1000);
+    }
+    const double n = double(state.iterations());
+    state.counters["one_line_ms"] = oneLineMs / n;
+    state.counters["paragraphs_ms"] = paragraphsMs / n;
+    state.counters["ratio"] = oneLineMs / paragraphsMs;
+    if (state.range(0) != 0) {
+        state.counters["set_plain_text_one_line_ms"] = plainOneLineMs / n;
+        state.counters["set_plain_text_paragraphs_ms"] = plainParagraphsMs / n;
+    }
+}
+
+// What the size of the pieces a long paragraph is held in costs: setting the one-line text,
+// a key typed in the middle of it (Qt lays the piece out again), the caret blinking there.
+void BM_PieceSize(benchmark::State& state) {
+    const QString oneLine = QString::fromStdU16String(
+        WithoutLineBreaks(morv::bench::GenerateTranscript(kTenMegabytes)));
+    const morv::PieceSizes before = morv::PieceSizesInUse();
+    morv::PieceSizesInUse().Piece = int(state.range(0));
+    auto w = WindowWith(u"");
+    double setMs = 0, keyMs = 0, idlePercent = 0;
+    constexpr int kKeys = 20;
+    for (auto _ : state) {
+        w->Memo1->clear();
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        w->Memo1->SetPaneText(oneLine);
+        QApplication::processEvents();
+        const double set = MillisecondsSince(start);
+        setMs += set;
+        idlePercent += IdlePercent(*w, 2000);  // also puts the caret in the middle
+        const auto typing = Clock::now();
+        for (int i = 0; i < kKeys; ++i) {
+            QTest::keyClick(w->Memo1, Qt::Key_X);
+            QApplication::processEvents();
+        }
+        keyMs += MillisecondsSince(typing) / kKeys;
+        state.SetIterationTime(set / 1000);
+    }
+    morv::PieceSizesInUse() = before;
+    const double n = double(state.iterations());
+    state.counters["set_ms"] = setMs / n;
+    state.counters["key_ms"] = keyMs / n;
+    state.counters["idle_percent"] = idlePercent / n;
+}
+
+void BM_PasteOneParagraph(benchmark::State& state) {
+    const std::u16string text = morv::bench::GenerateTranscript(kTenMegabytes);
+    const QString oneLine = QString::fromStdU16String(WithoutLineBreaks(text));
+    const QString paragraphs = QString::fromStdU16String(text);
+    auto w = WindowWith(u"");
+    auto pasteMs = [&](const QString& pasted) {
+        w->Memo1->clear();
+        QApplication::clipboard()->setText(pasted);
+        w->Memo1->setFocus();
+        QApplication::processEvents();
+        const auto start = Clock::now();
+        QTest::keyClick(w->Memo1, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();  // the paint that follows
         return MillisecondsSince(start);
     };
     double oneLineMs = 0, paragraphsMs = 0;
     for (auto _ : state) {
-        const double hard = setMs(oneLine);
-        const double easy = setMs(paragraphs);
+        const double hard = pasteMs(oneLine);
+        const double easy = pasteMs(paragraphs);
         oneLineMs += hard;
         paragraphsMs += easy;
         state.SetIterationTime(hard / 1000);
@@ -307,4 +413,21 @@ BENCHMARK(BM_GuillemetsOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->U
 BENCHMARK(BM_PageDownAfterRun)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_EscapeDuringRun)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_IdleCaretOneLine)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_SetOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+// Argument 1: setPlainText too, side by side, as the pane was filled before.
+BENCHMARK(BM_SetOneParagraph)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseManualTime();
+BENCHMARK(BM_PieceSize)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Arg(4096)
+    ->Arg(8192)
+    ->Arg(16384)
+    ->Arg(65536)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseManualTime();
+BENCHMARK(BM_PasteOneParagraph)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_IdleCaretInPieces)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();

@@ -157,7 +157,7 @@ void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
     if (text.isEmpty()) {
         cursor.removeSelectedText();
     } else {
-        cursor.insertText(text);  // one undo step with the removal of the selection
+        pane_->InsertPaneText(cursor, text);  // one undo step with the removal of the selection
     }
     pane_->setTextCursor(cursor);
     if (!replacesSomething) {

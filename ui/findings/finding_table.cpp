@@ -3,6 +3,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "ui/widgets/paragraph_pieces.h"
 #include "ui/widgets/text_units.h"
 
 namespace morv {
@@ -22,20 +23,24 @@ void FindingTable::BeginRun(const QString& checkedText) {
             paragraphBreaks_.push_back(i);
         }
     }
+    // The run takes its text from the document as it stands now.
+    joins_ = JoinPositionsInPaneText(*source_);
     running_ = true;
     emit Changed();
 }
 
-// The checked text has two units (CR LF) where the document has one paragraph break; a mark
-// reported on either unit of a break maps to that break.
+// The checked text has two units (CR LF) where the document has one paragraph break, and none
+// where the document joins two pieces of a paragraph; a mark reported on either unit of a
+// break maps to that break.
 std::size_t FindingTable::Add(const Finding& finding) {
     const auto index = qsizetype(finding.Position) - 1;
     const auto breaksBefore =
         std::lower_bound(paragraphBreaks_.begin(), paragraphBreaks_.end(), index) -
         paragraphBreaks_.begin();
+    const auto joinsBefore = std::upper_bound(joins_.begin(), joins_.end(), index) - joins_.begin();
     ReportedFinding reported;
     reported.Value = finding;
-    reported.DocumentPosition = int(std::max<qsizetype>(index - breaksBefore, 0));
+    reported.DocumentPosition = int(std::max<qsizetype>(index - breaksBefore + joinsBefore, 0));
     for (const Edit& edit : editsDuringRun_) {
         Apply(edit, reported);
     }
@@ -109,13 +114,29 @@ std::optional<LineColumn> FindingTable::PlaceOf(std::size_t index) const {
         return std::nullopt;
     }
     if (places_.size() != findings_.size()) {
-        // The document separates its paragraphs with U+2029, one unit each, just as its
-        // positions count them.
-        const QString text = source_->toRawText();
+        // The document separates its blocks with U+2029, one unit each, just as its positions
+        // count them; the joins between the pieces of a paragraph are left out, and the
+        // positions after them moved back over them.
+        const std::vector<int> joins = JoinPositions(*source_);
+        QString text = source_->toRawText();
+        if (!joins.empty()) {
+            QString joined;
+            joined.reserve(text.size());
+            qsizetype from = 0;
+            for (const int join : joins) {
+                joined += QStringView(text).sliced(from, join - 1 - from);
+                from = join;
+            }
+            joined += QStringView(text).sliced(from);
+            text = std::move(joined);
+        }
         std::vector<std::size_t> positions;
         positions.reserve(findings_.size());
         for (const ReportedFinding& finding : findings_) {
-            positions.push_back(std::size_t(finding.DocumentPosition) + 1);
+            const auto joinsBefore =
+                std::upper_bound(joins.begin(), joins.end(), finding.DocumentPosition) -
+                joins.begin();
+            positions.push_back(std::size_t(finding.DocumentPosition - joinsBefore) + 1);
         }
         places_ = LinesAndColumns(UnitsOf(text), positions);
     }

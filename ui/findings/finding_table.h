@@ -1,12 +1,12 @@
 // The findings of the last run, kept as values and kept up with the source pane's edits.
 //
 // Each finding arrives from the checks with its position in the text the run scanned
-// (paragraphs joined by CR LF); the table turns it into a position in the source pane's
-// document and from then on moves it with every edit of that document: an edit before the
-// mark shifts it, an edit after it leaves it, and an edit that deletes or replaces the mark
-// itself makes the finding stale, for good. Edits made while a run is still under way are
-// remembered from the moment its text was taken, so that findings arriving later land where
-// their marks stand now. Only a new run brings new findings.
+// (paragraphs joined by CR LF, a paragraph held in pieces as one); the table turns it into a
+// position in the source pane's document and from then on moves it with every edit of that
+// document: an edit before the mark shifts it, an edit after it leaves it, and an edit that deletes
+// or replaces the mark itself makes the finding stale, for good. Edits made while a run is still
+// under way are remembered from the moment its text was taken, so that findings arriving later land
+// where their marks stand now. Only a new run brings new findings.
 //
 // The line and column of each mark (checks/line_column.h) are worked out from the document as
 // it is now, when first asked after a change; a stale finding has none.
@@ -68,6 +68,9 @@ private:
 
     QTextDocument* source_;
     std::vector<qsizetype> paragraphBreaks_;  // where each CR LF stands in the checked text
+    // Where the continuing blocks of a paragraph held in pieces start in the checked text: the
+    // document has a join there that the checked text has not (paragraph_pieces.h).
+    std::vector<qsizetype> joins_;
     bool running_ = false;
     std::vector<Edit> editsDuringRun_;  // since the run took its text
     std::vector<ReportedFinding> findings_;

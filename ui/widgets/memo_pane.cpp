@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+
+#include "ui/widgets/paragraph_pieces.h"
+#include "ui/widgets/piece_insertion.h"
 
 namespace morv {
 namespace {
@@ -43,10 +47,11 @@ void MemoPane::KeepLongLayouts(int position, int added) {
 
 QString MemoPane::PaneText() const {
     const QTextDocument* doc = document();
+    const bool mayJoin = MayHoldJoins(*doc);
     QString text;
     text.reserve(doc->characterCount() + doc->blockCount());
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-        if (block != doc->begin()) {
+        if (block != doc->begin() && !(mayJoin && ContinuesParagraph(block))) {
             text += u"\r\n";
         }
         text += block.text();
@@ -54,18 +59,19 @@ QString MemoPane::PaneText() const {
     return text;
 }
 
-QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const {
+QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
     constexpr qsizetype kUnitsBetweenQuestions = 1 << 20;
     const QTextDocument* doc = document();
     for (;;) {
         const int revision = doc->revision();
+        const bool mayJoin = MayHoldJoins(*doc);
         const qsizetype total = doc->characterCount() + doc->blockCount();
         QString text;
         text.reserve(total);
         qsizetype asked = 0;
         bool changed = false;
         for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-            if (block != doc->begin()) {
+            if (block != doc->begin() && !(mayJoin && ContinuesParagraph(block))) {
                 text += u"\r\n";
             }
             text += block.text();
@@ -86,14 +92,35 @@ QString MemoPane::PaneText(const std::function<bool(qsizetype, qsizetype)>& keep
     }
 }
 
-bool MemoPane::SetPaneText(const QString& text,
-                           const std::function<bool(qsizetype, qsizetype)>& keepGoing) {
+bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
+    setPlainText(QString());
     if (keepGoing && !keepGoing(0, text.size())) {
-        clear();
         return false;
     }
-    setPlainText(text);
-    return true;
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    const bool readOnly = isReadOnly();
+    if (keepGoing) {
+        setReadOnly(true);  // the questions may let the user at the pane
+    }
+    QTextCursor cursor(doc);
+    const bool complete = InsertInPieces(cursor, text, keepGoing);
+    if (!complete) {
+        setPlainText(QString());
+    }
+    setReadOnly(readOnly);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+    return complete;
+}
+
+void MemoPane::InsertPaneText(QTextCursor& cursor, QStringView text) {
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    InsertInPieces(cursor, text);
+    cursor.endEditBlock();
 }
 
 void MemoPane::SetFontSize(int size) {
@@ -123,6 +150,12 @@ void MemoPane::SetFontSize(int size) {
 
 void MemoPane::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const auto others = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (enter && others == Qt::NoModifier && !isReadOnly()) {
+        InsertParagraphBreak();
+        event->accept();
+        return;
+    }
     if (enter && (event->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent paragraphBreak(event->type(), event->key(),
                                  event->modifiers() & ~Qt::ShiftModifier, event->text(),
@@ -131,15 +164,157 @@ void MemoPane::keyPressEvent(QKeyEvent* event) {
         event->setAccepted(paragraphBreak.isAccepted());
         return;
     }
+    StepOverJoin(event);
+    const int revision = document()->revision();
     QPlainTextEdit::keyPressEvent(event);
+    if (document()->revision() != revision) {
+        DropEmptyPiece();
+    }
 }
 
+// A piece whose text was deleted (a selection of exactly that text, or its last character)
+// would show as an empty line in the middle of its paragraph; its join goes with the same undo
+// step.
+void MemoPane::DropEmptyPiece() {
+    QTextCursor cursor = textCursor();
+    if (isReadOnly() || cursor.hasSelection() || cursor.block().length() != 1 ||
+        !ContinuesParagraph(cursor.block())) {
+        return;
+    }
+    cursor.joinPreviousEditBlock();
+    cursor.deletePreviousChar();
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+}
+
+void MemoPane::InsertParagraphBreak() {
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    BreakParagraph(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void MemoPane::StepOverJoin(const QKeyEvent* event) {
+    // Qt takes Backspace by its key, Shift or not, rather than by the standard key sequence.
+    const bool backspace = event->key() == Qt::Key_Backspace &&
+                           (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier;
+    const bool erasesBack = backspace || event->matches(QKeySequence::DeleteStartOfWord);
+    const bool erasesForward =
+        event->matches(QKeySequence::Delete) || event->matches(QKeySequence::DeleteEndOfWord);
+    const bool selectsBack = event->matches(QKeySequence::SelectPreviousChar) ||
+                             event->matches(QKeySequence::SelectPreviousWord);
+    const bool selectsForward = event->matches(QKeySequence::SelectNextChar) ||
+                                event->matches(QKeySequence::SelectNextWord);
+    const bool selects = selectsBack || selectsForward;
+    const bool back = erasesBack || selectsBack ||
+                      event->matches(QKeySequence::MoveToPreviousChar) ||
+                      event->matches(QKeySequence::MoveToPreviousWord);
+    const bool forward = erasesForward || selectsForward ||
+                         event->matches(QKeySequence::MoveToNextChar) ||
+                         event->matches(QKeySequence::MoveToNextWord);
+    if ((!back && !forward) || ((erasesBack || erasesForward) && isReadOnly()) ||
+        !MayHoldJoins(*document())) {
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    if (cursor.hasSelection() && !selects) {
+        return;  // the key acts on the selection
+    }
+    if ((erasesBack || erasesForward) && cursor.block().length() == 1 &&
+        ContinuesParagraph(cursor.block())) {
+        return;  // an empty piece: erasing its join takes away the empty line it shows
+    }
+    const auto mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    bool moved = false;
+    if (back) {
+        while (cursor.atBlockStart() && ContinuesParagraph(cursor.block())) {
+            cursor.setPosition(cursor.position() - 1, mode);
+            moved = true;
+        }
+    } else {
+        while (cursor.atBlockEnd() && ContinuesParagraph(cursor.block().next())) {
+            cursor.setPosition(cursor.position() + 1, mode);
+            moved = true;
+        }
+    }
+    if (moved) {
+        setTextCursor(cursor);
+    }
+}
+
+// The selection with its joins left out and its paragraph breaks as CR LF.
 QMimeData* MemoPane::createMimeDataFromSelection() const {
-    QString text = textCursor().selectedText();
-    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    const QTextCursor cursor = textCursor();
+    const QString selected = cursor.selectedText();
+    QString text;
+    if (!MayHoldJoins(*document())) {
+        text = selected;
+        text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    } else {
+        text.reserve(selected.size());
+        QTextBlock block = document()->findBlock(cursor.selectionStart());
+        qsizetype from = 0;
+        for (qsizetype at = selected.indexOf(QChar::ParagraphSeparator); at >= 0;
+             at = selected.indexOf(QChar::ParagraphSeparator, from)) {
+            text += QStringView(selected).sliced(from, at - from);
+            block = block.next();
+            if (!ContinuesParagraph(block)) {
+                text += u"\r\n";
+            }
+            from = at + 1;
+        }
+        text += QStringView(selected).sliced(from);
+    }
     auto* data = new QMimeData;
     data->setText(text);
     return data;
+}
+
+void MemoPane::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    sinceDoubleClick_.start();
+    doubleClickedAt_ = event->position().toPoint();
+}
+
+void MemoPane::mousePressEvent(QMouseEvent* event) {
+    const bool tripleClick = event->button() == Qt::LeftButton && sinceDoubleClick_.isValid() &&
+                             sinceDoubleClick_.elapsed() < QApplication::doubleClickInterval() &&
+                             (event->position().toPoint() - doubleClickedAt_).manhattanLength() <
+                                 QApplication::startDragDistance();
+    sinceDoubleClick_.invalidate();
+    QPlainTextEdit::mousePressEvent(event);
+    QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    if (!tripleClick || !cursor.hasSelection() ||
+        !(ContinuesParagraph(block) || ContinuesParagraph(block.next()))) {
+        return;
+    }
+    QTextBlock first = document()->findBlock(cursor.selectionStart());
+    while (ContinuesParagraph(first)) {
+        first = first.previous();
+    }
+    QTextBlock last = document()->findBlock(cursor.selectionEnd());
+    while (ContinuesParagraph(last.next())) {
+        last = last.next();
+    }
+    cursor.setPosition(first.position());
+    cursor.setPosition(last.position() + last.length() - 1, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+// Pasted or dropped text goes in as the same text set into the pane would.
+void MemoPane::insertFromMimeData(const QMimeData* source) {
+    if (isReadOnly() || !source->hasText()) {
+        QPlainTextEdit::insertFromMimeData(source);
+        return;
+    }
+    QTextCursor cursor = textCursor();
+    InsertPaneText(cursor, source->text());
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 }  // namespace morv

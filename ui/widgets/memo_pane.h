@@ -8,10 +8,20 @@
 // paints. Qt otherwise drops a paragraph's shaping once it is laid out and analyses the whole
 // paragraph again for every paint that touches it, down to the caret's blink: in a transcript
 // without line breaks, a fifth of a core while the window sits idle.
+//
+// A paragraph longer than PieceSizesInUse().Threshold goes in as pieces (paragraph_pieces.h),
+// whether it is set, pasted or dropped in. The pane's text and its copies leave the joins out;
+// Enter at a join turns it into a paragraph break; Backspace, Delete and the arrow keys at a
+// join act on what is beyond it, as within one paragraph; a triple click selects the whole
+// paragraph.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
+#include <QStringView>
 #include <functional>
+
+#include "ui/widgets/piece_insertion.h"
 
 namespace morv {
 
@@ -22,18 +32,24 @@ public:
 
     static constexpr int kLongParagraph = 10'000;
 
+    using KeepGoing = morv::KeepGoing;
+
     QString PaneText() const;
     // The same, asking `keepGoing(done, total)` (in code units) between paragraphs, at least
     // every million units; empty when it answers false. Should the text change meanwhile, the
     // gathering starts over.
-    QString PaneText(const std::function<bool(qsizetype, qsizetype)>& keepGoing) const;
+    QString PaneText(const KeepGoing& keepGoing) const;
 
     // Shows `text` (paragraphs joined by CR LF) in place of the pane's text, as setPlainText
-    // would: no undo history, not modified. `keepGoing(done, total)` is asked now and then
-    // while the text goes in; when it answers false the pane is left empty and this returns
-    // false.
-    bool SetPaneText(const QString& text,
-                     const std::function<bool(qsizetype, qsizetype)>& keepGoing = {});
+    // would: no undo history, not modified, the caret at the start. `keepGoing(done, total)`
+    // (in code units of `text`) is asked before anything goes in and then at least every
+    // million units; meanwhile the pane takes no typing. When it answers false the pane is
+    // left empty and this returns false.
+    bool SetPaneText(const QString& text, const KeepGoing& keepGoing = {});
+
+    // Puts `text` in place of `cursor`'s selection as typing it would, in one undo step, a
+    // paragraph longer than the threshold in pieces; `cursor` ends after it.
+    void InsertPaneText(QTextCursor& cursor, QStringView text);
 
     // Font size in points as a size field gives it: 0 is the platform's default size, a
     // negative size is the height of the whole character cell. Sizes beyond +-1000 points
@@ -46,10 +62,23 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Marks the long paragraphs among those from `position` on, `added` characters long.
     void KeepLongLayouts(int position, int added);
+    // Moves the caret over the join it stands at, towards the character that `event` (an
+    // erasing key or an arrow) acts on, so that Qt acts on that character and not on the join.
+    void StepOverJoin(const QKeyEvent* event);
+    void InsertParagraphBreak();
+    void DropEmptyPiece();
+
+    // Where and when the last double click was: a click soon after at the same place is a
+    // triple click, which selects the whole paragraph rather than Qt's block.
+    QElapsedTimer sinceDoubleClick_;
+    QPoint doubleClickedAt_;
 };
 
 }  // namespace morv
