@@ -90,7 +90,7 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
                                    std::size_t(text.size()));
     std::u16string storage;
     std::u16string_view paneText = read;
-    if (!HasPaneBreaksOnly(read)) {
+    if (!input.inPaneForm && !HasPaneBreaksOnly(read)) {
         storage = WithPaneBreaks(read);
         paneText = storage;
     }

@@ -15,6 +15,7 @@ TranscriptInput ReadInput(const QString& argument) {
         TranscriptReading reading = ReadTranscript(argument);
         if (reading.ok()) {
             input.text = std::move(reading.transcript->text);
+            input.inPaneForm = reading.transcript->inPaneForm;
         } else {
             input.error = reading.error;
         }

@@ -10,6 +10,7 @@ namespace morv::cli {
 struct TranscriptInput {
     std::optional<QString> text;  // as the reader gives it; not yet in pane form
     QString error;                // for the user, set exactly when text is not
+    bool inPaneForm = false;      // known to be in pane form already (Transcript::inPaneForm)
 };
 
 inline bool IsStandardInput(const QString& argument) {

@@ -260,6 +260,8 @@ TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
     TranscriptReading reading =
         Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
     reading.transcript->undecodableLines = std::move(decoded.undecodableLines);
+    // Decoding turned every line end into CR LF; only a frame mark would still break a paragraph.
+    reading.transcript->inPaneForm = !decoded.hasFrameMarks;
     return reading;
 }
 

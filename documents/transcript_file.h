@@ -85,6 +85,10 @@ struct Transcript {
     // The pane's lines (paragraphs, from 1, each once, in order) that show U+FFFD for bytes of
     // a UTF-8 file that did not decode. Saving writes U+FFFD in their place.
     QList<qsizetype> undecodableLines;
+    // Known while reading that every paragraph break is CR LF and nothing else would start a
+    // paragraph in a text pane (checks/pane_text.h), so that no one scans the text for it
+    // again; false when not known.
+    bool inPaneForm = false;
 };
 
 struct TranscriptReading {

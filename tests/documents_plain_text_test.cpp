@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "checks/pane_text.h"
 #include "documents/plain_text.h"
 #include "documents_test_files.h"
 
@@ -159,6 +160,40 @@ TEST(PlainTextDecoding, NotesCodeUnitZeroAndFrameMarks) {
             EXPECT_EQ(decoded.hasCodeUnitZero, c.zero) << c.what << " after " << before;
             EXPECT_EQ(decoded.hasFrameMarks, c.frames) << c.what << " after " << before;
         }
+    }
+}
+
+// morv-check skips its own scan for paragraph breaks when the reader vouches for the text.
+TEST(PlainTextReading, VouchesForPaneFormOnlyWhenTheTextIsInIt) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF", "a\r\nb"},
+        {"LF", "a\nb\n"},
+        {"lone CR", "a\rb"},
+        {"CR CR LF and LF mixed", "a\r\r\nb\nc\r\n"},
+        {"U+2029",
+         "a\xE2\x80\xA9"
+         "b"},
+        {"U+2028 stays",
+         "a\xE2\x80\xA8"
+         "b"},
+        {"U+FDD0",
+         "a\xEF\xB7\x90"
+         "b"},
+        {"U+FDD1 in UTF-16", std::string("\xFF\xFE"
+                                         "a\0\xD1\xFD",
+                                         6)},
+        {"Windows-1251 with LF", "\xC4\xE0\n\xED\xE5\xF2"},
+    };
+    for (const auto& c : cases) {
+        const TranscriptReading reading = ReadTranscriptBytes(u"x.txt"_qs, Bytes(c.bytes));
+        ASSERT_TRUE(reading.ok()) << c.what;
+        const std::u16string_view text(
+            reinterpret_cast<const char16_t*>(reading.transcript->text.utf16()),
+            std::size_t(reading.transcript->text.size()));
+        EXPECT_EQ(reading.transcript->inPaneForm, HasPaneBreaks(text)) << c.what;
     }
 }
 
