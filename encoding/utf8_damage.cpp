@@ -109,8 +109,8 @@ Utf8Damage CountDamage(const uint8_t* bytes, std::size_t size) {
     for (; i + lanes <= size; i += lanes) {
         CountBlock(d, bytes + i, lanes, tally);
         // Give up on UTF-8 once even the best the rest could hold would not do: every two of
-        // its bytes a well-formed character, and a character astride i well-formed after all
-        // (one more well-formed and one less undecodable than counted).
+        // its bytes a well-formed character, and the character astride the block's end, if
+        // any, well-formed after all (one more well-formed and one less undecodable).
         const std::size_t undecodable = tally.nonAsciiStarts - tally.wellFormed;
         const std::size_t bestWellFormed = tally.wellFormed + 1 + (size - i - lanes) / 2;
         if (undecodable > 1 && !IsMostlyUtf8({bestWellFormed, undecodable - 1}))
