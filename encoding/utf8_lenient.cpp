@@ -65,32 +65,6 @@ std::size_t SkipAscii(const unsigned char* p, std::size_t i, std::size_t n) {
 
 }  // namespace
 
-Utf8Damage CountUtf8Damage(std::string_view bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    Utf8Damage damage;
-    std::size_t i = 0;
-    while (i < n) {
-        i = SkipAscii(p, i, n);
-        if (i >= n)
-            break;
-        const Sequence s = SequenceAt(p, i, n);
-        i += s.length;
-        if (s.length == 1 && s.wellFormed)
-            continue;
-        if (s.wellFormed) {
-            ++damage.wellFormedNonAscii;
-        } else {
-            ++damage.undecodable;
-            // Even if every byte left made a two-byte character, the text could not pass.
-            const std::size_t bestCase = damage.wellFormedNonAscii + (n - i) / 2;
-            if (!IsMostlyUtf8({bestCase, damage.undecodable}))
-                break;
-        }
-    }
-    return damage;
-}
-
 std::size_t DecodeUtf8Leniently(std::string_view bytes, char16_t* out,
                                 std::vector<std::size_t>* replacedAt) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());

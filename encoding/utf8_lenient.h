@@ -9,28 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding/utf8_damage.h"  // IWYU pragma: export
+
 namespace morv {
-
-// How much of a text decodes as UTF-8. An undecodable sequence is a maximal subpart in the
-// sense of Unicode's "U+FFFD substitution of maximal subparts": the longest start of a
-// well-formed sequence that is not completed, or one byte that starts none; each becomes one
-// U+FFFD.
-struct Utf8Damage {
-    std::size_t wellFormedNonAscii = 0;  // characters of two to four bytes
-    std::size_t undecodable = 0;         // sequences that become U+FFFD
-};
-
-// The counts over all of `bytes`, except that counting stops as soon as the text can no longer
-// pass as mostly UTF-8 (see IsMostlyUtf8): the counts are then only those seen so far.
-Utf8Damage CountUtf8Damage(std::string_view bytes);
-
-// Text in which the well-formed characters outnumber the undecodable sequences four to one is
-// UTF-8 with a few bad bytes. Text in a single-byte Cyrillic code page is nowhere near: almost
-// every letter of it is a sequence UTF-8 cannot decode, and the few byte pairs that happen to be
-// well-formed are far fewer than the letters around them.
-inline bool IsMostlyUtf8(const Utf8Damage& damage) {
-    return damage.wellFormedNonAscii >= 4 * damage.undecodable;
-}
 
 // Decodes all of `bytes` into `out` (room for bytes.size() units), each undecodable sequence as
 // U+FFFD, and returns the number of units written. Well-formed text decodes as the strict

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "checks/pane_text.h"
 #include "documents/plain_text.h"
@@ -220,6 +221,39 @@ TEST(PlainTextUndecodable, NamesTheLinesThatHoldThem) {
     EXPECT_EQ(decoded.layout.encoding, TextEncoding::Utf8);
     EXPECT_EQ(decoded.undecodableLines, (QList<qsizetype>{2, 6}));  // line 4 spells U+FFFD out
     EXPECT_EQ(decoded.text.count(QChar(0xFFFD)), 5);
+}
+
+// A file stays UTF-8 while its well-formed characters outnumber its undecodable sequences four
+// to one, wherever they stand; one more and it is read in a code page. A mark at the start is
+// not one of the characters.
+TEST(PlainTextUndecodable, StaysUtf8UpToFourCharactersToOneBadSequence) {
+    const auto repeated = [](std::string_view piece, int times) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += piece;
+        return text;
+    };
+    const std::string letter = "\xD0\xB6", mark = "\xEF\xBB\xBF", da1251 = "\xC4\xE0";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool utf8;  // else read in whichever code page its letters suggest
+    } cases[] = {
+        {"marked, 4:1", mark + repeated(letter, 4) + "\xFF", true},
+        {"marked, 3:1", mark + repeated(letter, 3) + "\xFF", false},
+        {"a Windows-1251 tail, 4:1", repeated(letter, 8000) + repeated(da1251, 1000), true},
+        {"a longer tail", repeated(letter, 8000) + repeated(da1251, 1001), false},
+        {"a Windows-1251 head, 4:1", repeated(da1251, 1000) + repeated(letter, 8000), true},
+        {"a Windows-1251 head, one letter short", repeated(da1251, 1000) + repeated(letter, 7999),
+         false},
+        {"capitals in Windows-1251", repeated("\xCF\xD0\xC8\xC2\xC5\xD2, \xCC\xC8\xD0. ", 50),
+         false},
+    };
+    for (const auto& c : cases) {
+        const TextEncoding encoding = DecodePlainText(Bytes(c.bytes)).layout.encoding;
+        EXPECT_EQ(encoding == TextEncoding::Utf8 || encoding == TextEncoding::Utf8WithBom, c.utf8)
+            << c.what;
+    }
 }
 
 // Read in an encoding the user chose: every encoding gives the text its decoder gives, and
