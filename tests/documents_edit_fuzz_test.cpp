@@ -10,10 +10,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <map>
 #include <random>
-#include <set>
 
 #include "documents/body_text.h"
 #include "documents/docx_package.h"
@@ -167,21 +165,6 @@ void EditOnce(QString& text, std::mt19937& random) {
     }
 }
 
-// Word's revision numbers (w:id of insertions, deletions, property changes) must differ.
-std::vector<std::string> RepeatedRevisionIds(const QString& xml) {
-    static const QRegularExpression kRevision(QStringLiteral(
-        "<w:(ins|del|moveFrom|moveTo|rPrChange|pPrChange|sectPrChange|tblPrChange|trPrChange|"
-        "tcPrChange)\\s[^>]*\\bw:id=\"(\\d+)\""));
-    std::set<std::string> seen;
-    std::vector<std::string> repeated;
-    for (auto it = kRevision.globalMatch(xml); it.hasNext();) {
-        const std::string id = it.next().captured(2).toStdString();
-        if (!seen.insert(id).second)
-            repeated.push_back(id);
-    }
-    return repeated;
-}
-
 class EditFuzz : public testing::TestWithParam<Document> {};
 
 TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
@@ -189,7 +172,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
     const BodyText body = Read(document.kind, document.part);
     ASSERT_EQ(body.status, BodyTextStatus::kRead);
     const std::vector<std::string> repeatedBefore =
-        RepeatedRevisionIds(QString::fromUtf8(document.part));
+        test::RepeatedRevisionIds(QString::fromUtf8(document.part));
     std::map<QString, int> refusals;
     int patched = 0;
     // Every round reads the whole part three times: the long documents get fewer.
@@ -219,7 +202,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
             << "line " << again.line << ", column " << again.column;
         EXPECT_EQ(again.text.toStdString(), edited.toStdString());
         if (document.kind == DocumentKind::Docx) {
-            EXPECT_EQ(RepeatedRevisionIds(QString::fromUtf8(patch.xml)), repeatedBefore);
+            EXPECT_EQ(test::RepeatedRevisionIds(QString::fromUtf8(patch.xml)), repeatedBefore);
         }
         // Rejected by pattern, Word's changes only: an OpenDocument deletion of several
         // paragraphs marked inside a link or span is more than a pattern can put back.
@@ -241,12 +224,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, EditFuzz, testing::ValuesIn(Documents()),
                          [](const testing::TestParamInfo<Document>& info) {
-                             std::string name = info.param.name.toStdString();
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
+                             return test::TestNameOf(info.param.name.toStdString());
                          });
 
 }  // namespace

@@ -4,8 +4,6 @@
 // changes gives the old text back; or the structure refuses the edit with a message.
 #include <gtest/gtest.h>
 
-#include <QRegularExpression>
-#include <set>
 
 #include "documents/body_text.h"
 #include "documents/text_patch.h"
@@ -22,20 +20,6 @@ QString Read(DocumentKind kind, const QByteArray& part) {
     EXPECT_EQ(body.status, BodyTextStatus::kRead)
         << "line " << body.line << ", column " << body.column;
     return body.text;
-}
-
-// Word's revision numbers that stand more than once.
-std::vector<std::string> RepeatedRevisionIds(const QString& xml) {
-    static const QRegularExpression kRevision(QStringLiteral(
-        "<w:(ins|del|moveFrom|moveTo|rPrChange|pPrChange)\\s[^>]*\\bw:id=\"(\\d+)\""));
-    std::set<std::string> seen;
-    std::vector<std::string> repeated;
-    for (auto it = kRevision.globalMatch(xml); it.hasNext();) {
-        const std::string id = it.next().captured(2).toStdString();
-        if (!seen.insert(id).second)
-            repeated.push_back(id);
-    }
-    return repeated;
 }
 
 class PatchStructure : public testing::TestWithParam<StructureCase> {};
@@ -72,7 +56,7 @@ TEST_P(PatchStructure, ReadsBackOrIsRefused) {
     for (const char* unexpected : c.absent)
         EXPECT_FALSE(xml.contains(QString::fromUtf8(unexpected))) << unexpected;
     if (c.kind == DocumentKind::Docx) {
-        EXPECT_EQ(RepeatedRevisionIds(xml), std::vector<std::string>());
+        EXPECT_EQ(test::RepeatedRevisionIds(xml), std::vector<std::string>());
     }
     if (c.tracked) {
         const QByteArray rejected =

@@ -369,12 +369,7 @@ TEST(RealDocumentFaults, JoinBeforeAFrameAndSplitBeforeADeletedMarkReadBack) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, RealDocument, testing::ValuesIn(Corpus()),
                          [](const testing::TestParamInfo<CorpusFile>& info) {
-                             std::string name = info.param.name;
-                             for (char& c : name) {
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             }
-                             return name;
+                             return test::TestNameOf(info.param.name);
                          });
 
 }  // namespace

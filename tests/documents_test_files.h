@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <cctype>
 #include <string>
 
 #include "settings_test_files.h"
@@ -10,6 +11,15 @@ namespace morv::test {
 
 inline QString DocumentFixture(std::string_view name) {
     return QString::fromStdString((TestDataDirectory() / "documents" / name).string());
+}
+
+// A document's name as a test's name: letters and digits kept, anything else '_'.
+inline std::string TestNameOf(std::string name) {
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
 }
 
 inline QString PathIn(const TemporaryDirectory& directory, std::string_view name) {

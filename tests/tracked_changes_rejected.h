@@ -1,10 +1,13 @@
 // Rejecting tracked changes as a word processor would, for tests of the changes the in-place
 // save records: only those of one author, found by pattern in the main part the save wrote.
+// Also the revision numbers that a Word main part holds twice.
 #pragma once
 
 #include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
+#include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -60,6 +63,22 @@ inline QByteArray Rejected(QString xml, bool odt, const QString& author) {
         }
     }
     return xml.toUtf8();
+}
+
+// Word's revision numbers (w:id of insertions, deletions, property changes) that stand more than
+// once: each must differ.
+inline std::vector<std::string> RepeatedRevisionIds(const QString& xml) {
+    static const QRegularExpression kRevision(QStringLiteral(
+        "<w:(ins|del|moveFrom|moveTo|rPrChange|pPrChange|sectPrChange|tblPrChange|trPrChange|"
+        "tcPrChange)\\s[^>]*\\bw:id=\"(\\d+)\""));
+    std::set<std::string> seen;
+    std::vector<std::string> repeated;
+    for (auto it = kRevision.globalMatch(xml); it.hasNext();) {
+        const std::string id = it.next().captured(2).toStdString();
+        if (!seen.insert(id).second)
+            repeated.push_back(id);
+    }
+    return repeated;
 }
 
 }  // namespace morv::test
