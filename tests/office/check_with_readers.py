@@ -104,18 +104,23 @@ def office_decisions(uno, profile, samples):
                                                        context)
         for path, decisions in samples:
             for decision in decisions:
-                document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path), "_blank",
-                                                        0, properties(Hidden=True))
+                txt = f"{path}.{decision}.txt"
                 try:
-                    frame = document.getCurrentController().getFrame()
-                    dispatcher.executeDispatch(frame, f".uno:{decision}AllTrackedChanges", "", 0,
-                                               ())
-                    txt = f"{path}.{decision}.txt"
-                    document.storeToURL(uno.systemPathToFileUrl(txt),
-                                        properties(FilterName="Text (encoded)",
-                                                   FilterOptions="UTF8"))
-                finally:
-                    document.close(True)
+                    document = desktop.loadComponentFromURL(uno.systemPathToFileUrl(path),
+                                                            "_blank", 0, properties(Hidden=True))
+                    if document is None:
+                        raise RuntimeError("it does not open")
+                    try:
+                        frame = document.getCurrentController().getFrame()
+                        dispatcher.executeDispatch(frame, f".uno:{decision}AllTrackedChanges",
+                                                   "", 0, ())
+                        document.storeToURL(uno.systemPathToFileUrl(txt),
+                                            properties(FilterName="Text (encoded)",
+                                                       FilterOptions="UTF8"))
+                    finally:
+                        document.close(True)
+                except Exception as error:
+                    raise RuntimeError(f"{os.path.basename(path)} ({decision}): {error}") from error
                 with open(txt, encoding="utf-8-sig") as f:
                     texts[(os.path.basename(path), decision)] = f.read().rstrip("\n")
     finally:
@@ -198,8 +203,8 @@ def main():
                                     f"expected\n{text}")
                 elif (words(office) != words(text)) if exact else not is_subsequence(
                         words(text), words(office)):
-                    failures.append(f"{sample}: LibreOffice, changes {decision.lower()}ed, misses"
-                                    f" lines of\n{text}\nin\n{office}")
+                    failures.append(f"{sample}: LibreOffice, changes {decision.lower()}ed, reads"
+                                    f"\n{office}\nexpected the words of\n{text}")
             fmt = "docx" if sample.endswith(".docx") else "odt"
             readings = [([], expected)]
             if rejected is not None and fmt == "docx" and not others:
