@@ -10,7 +10,7 @@ source scripts/packages.sh
 morv_install_missing "${MORV_BUILD_PACKAGES[@]}" "${MORV_TEST_PACKAGES[@]}"
 
 morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release
-QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 # The Debian package of the build: lintian, its dependencies, its files, a run as an ordinary
 # user (about 25 s).
@@ -42,5 +42,5 @@ morv_fuzz morv_document_fuzz "the transcript readers" tests/data/documents_fuzz
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 morv_configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug \
     "-DCMAKE_CXX_FLAGS=$sanitize" "-DCMAKE_EXE_LINKER_FLAGS=$sanitize"
-QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure
+QT_QPA_PLATFORM=offscreen ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)"
 
