@@ -44,8 +44,8 @@ bool Run(const CheckInputs& inputs, CheckSink& sink, RunProgress* progress) {
         ticker.BeginPhase(speakerWork, speakerWork);
         if (!ticker.Checkpoint())
             return false;
-        ProvResp(inputs.SourceText, inputs.ParagraphSkip, inputs.ExcerptLength,
-                 inputs.SpeakerSeparator, report, &ticker);
+        CheckSpeakerAlternation(inputs.SourceText, inputs.ParagraphSkip, inputs.ExcerptLength,
+                                inputs.SpeakerSeparator, report, &ticker);
         if (ticker.Stopped())
             return false;
     }
@@ -68,10 +68,11 @@ bool Run(const CheckInputs& inputs, CheckSink& sink, RunProgress* progress) {
     for (std::size_t p = 0; p < pairs.size(); ++p) {
         if (!ticker.Checkpoint())
             return false;
-        CountKav(states[p], pairs[p], sink);
+        CountPairMarks(states[p], pairs[p], sink);
         if (!ticker.Checkpoint())
             return false;
-        FindAny(states[p], pairs[p], inputs.SourceText, inputs.ExcerptLength, report, &ticker);
+        ReportSurplusMarks(states[p], pairs[p], inputs.SourceText, inputs.ExcerptLength, report,
+                           &ticker);
         if (ticker.Stopped())
             return false;
     }

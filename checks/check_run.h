@@ -28,7 +28,7 @@ struct CheckInputs {
     std::u16string SpeakerSeparator = u"\u2013";  // CBRazdText text
 };
 
-// The body of BitBtn1Click. A ticked custom pair whose text is empty is skipped: there is
+// The body of StartRun. A ticked custom pair whose text is empty is skipped: there is
 // nothing to look for. A one-unit custom pair x has no closing mark: its closing count is 0
 // (a code unit 0 in the text included), and the U+0000 that stands for the missing mark is
 // left out of the status line, notice and header texts.

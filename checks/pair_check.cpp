@@ -107,7 +107,7 @@ std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<Mar
     return states;
 }
 
-void CountKav(const PairState& state, MarkPair pair, CheckSink& sink) {
+void CountPairMarks(const PairState& state, MarkPair pair, CheckSink& sink) {
     std::u16string status = sink.StatusText();
     AppendMark(status, pair.Open);
     status += u" - " + Decimal(state.OpenCount) + u"; ";
@@ -129,8 +129,8 @@ std::size_t FindingCount(const PairState& state) {
     return state.MoreOpenings ? state.SurplusOpenings.size() : state.SurplusClosings.size();
 }
 
-void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, int excerptLength,
-             ReportWriter& report, ProgressTicker* ticker) {
+void ReportSurplusMarks(const PairState& state, MarkPair pair, std::u16string_view text,
+                        int excerptLength, ReportWriter& report, ProgressTicker* ticker) {
     std::u16string header;
     if (state.MoreOpenings) {
         header = u"ОТКРЫВАЮЩИЕСЯ ";

@@ -1,10 +1,10 @@
 // The paired-mark check: counts one pair's marks and lists the marks that break the
 // alternation of opening and closing marks.
 //
-// All enabled pairs are scanned together in one pass (ScanPairs); CountKav and FindAny
-// then write each pair's results in the order a user sees them. For every pair the scan
-// keeps the findings of both search directions, since the direction depends on counts
-// that are known only at the end of the text.
+// All enabled pairs are scanned together in one pass (ScanPairs); CountPairMarks and
+// ReportSurplusMarks then write each pair's results in the order a user sees them. For every pair
+// the scan keeps the findings of both search directions, since the direction depends on counts that
+// are known only at the end of the text.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ struct MarkPair {
 struct PairState {
     std::size_t OpenCount = 0;
     std::size_t CloseCount = 0;
-    bool MoreOpenings = false;  // chooses the direction of FindAny
+    bool MoreOpenings = false;  // chooses the direction of ReportSurplusMarks
     // 1-based positions of the reported marks, in report order, for each direction:
     // opening marks followed by another opening mark before any closing mark, and a last
     // opening mark that no closing mark follows...
@@ -43,15 +43,15 @@ std::vector<PairState> ScanPairs(std::u16string_view text, const std::vector<Mar
 
 // Appends "<open> - <count>; <close> - <count>" to the status line and, when the counts
 // are equal, shows "Количество равное <open><close>. Все правильно.".
-void CountKav(const PairState& state, MarkPair pair, CheckSink& sink);
+void CountPairMarks(const PairState& state, MarkPair pair, CheckSink& sink);
 
 // Writes the header of the chosen direction and one excerpt per finding: N units from an
 // opening mark on, or the N units before a closing mark. N + 1 units of work per excerpt; when
 // the ticker stops it, the excerpts written so far stay.
-void FindAny(const PairState& state, MarkPair pair, std::u16string_view text, int excerptLength,
-             ReportWriter& report, ProgressTicker* ticker = nullptr);
+void ReportSurplusMarks(const PairState& state, MarkPair pair, std::u16string_view text,
+                        int excerptLength, ReportWriter& report, ProgressTicker* ticker = nullptr);
 
-// The excerpts FindAny will write for `state`.
+// The excerpts ReportSurplusMarks will write for `state`.
 std::size_t FindingCount(const PairState& state);
 
 }  // namespace morv

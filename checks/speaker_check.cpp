@@ -70,8 +70,9 @@ private:
 
 }  // namespace
 
-void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
-              std::u16string_view separator, ReportWriter& report, ProgressTicker* ticker) {
+void CheckSpeakerAlternation(std::u16string_view text, int paragraphSkip, int excerptLength,
+                             std::u16string_view separator, ReportWriter& report,
+                             ProgressTicker* ticker) {
     report.Header(u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>");
 
     constexpr char16_t kCR = u'\r';

@@ -19,8 +19,8 @@ namespace morv {
 // Writes the header and one excerpt (N units from the separator on) per repeated speaker.
 // One unit of work per code unit of the text; when the ticker stops it, the excerpts written
 // so far stay.
-void ProvResp(std::u16string_view text, int paragraphSkip, int excerptLength,
-              std::u16string_view separator, ReportWriter& report,
-              ProgressTicker* ticker = nullptr);
+void CheckSpeakerAlternation(std::u16string_view text, int paragraphSkip, int excerptLength,
+                             std::u16string_view separator, ReportWriter& report,
+                             ProgressTicker* ticker = nullptr);
 
 }  // namespace morv

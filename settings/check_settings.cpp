@@ -6,12 +6,12 @@ namespace morv {
 
 CheckInputs CheckInputsFrom(const MorvSettings& settings) {
     CheckInputs inputs;
-    inputs.CheckSpeakers = settings.ProvResp;
-    inputs.CheckGuillemets = settings.KavEl;
-    inputs.CheckCurlyQuotes = settings.KavEn;
-    inputs.CheckParentheses = settings.Krug;
-    inputs.CheckCustomPair = settings.Any;
-    inputs.CustomPair = settings.AnyKey;
+    inputs.CheckSpeakers = settings.CheckSpeakers;
+    inputs.CheckGuillemets = settings.CheckGuillemets;
+    inputs.CheckCurlyQuotes = settings.CheckCurlyQuotes;
+    inputs.CheckParentheses = settings.CheckParentheses;
+    inputs.CheckCustomPair = settings.CheckCustomPair;
+    inputs.CustomPair = settings.CustomPair;
     inputs.ExcerptLength = std::clamp(settings.ExcerptLength, kExcerptLengthRange.Minimum,
                                       kExcerptLengthRange.Maximum);
     inputs.ParagraphSkip = std::clamp(settings.ParagraphSkip, kParagraphSkipRange.Minimum,

@@ -19,14 +19,14 @@ struct MorvSettings {
     // [kegl] Value: the panes' font size, as read; the spin field clamps it.
     std::int32_t FontSize = 8;
     // [Choise] KavEl, KavEn, krug, ChBany: the four pair check boxes.
-    bool KavEl = true;
-    bool KavEn = true;
-    bool Krug = true;
-    bool Any = true;
+    bool CheckGuillemets = true;
+    bool CheckCurlyQuotes = true;
+    bool CheckParentheses = true;
+    bool CheckCustomPair = true;
     // [Any] Key: the custom pair.
-    std::u16string AnyKey = u"[]";
+    std::u16string CustomPair = u"[]";
     // [Choise] ChBProvResp: the speaker alternation check box.
-    bool ProvResp = true;
+    bool CheckSpeakers = true;
     // [KolAfter] Value: the paragraph skip, as read; the spin field clamps it.
     std::int32_t ParagraphSkip = 0;
     // [Razd] Key: the speaker separator.

@@ -18,7 +18,7 @@ public:
         sink_.SetStatusText(u"");
         sink_.ClearReport();
         if (in_.CheckSpeakers)
-            ProvResp();
+            CheckSpeakerAlternation();
         if (in_.CheckGuillemets)
             Pair(u'\u00AB', u'\u00BB');
         if (in_.CheckCurlyQuotes)
@@ -58,7 +58,7 @@ private:
     }
 
     void Pair(char16_t open, char16_t close, bool hasClose = true) {
-        // CountKav
+        // CountPairMarks
         std::int64_t openCount = 0, closeCount = 0;
         std::u16string work(in_.SourceText);
         for (std::size_t i = 1; i <= work.size(); ++i) {
@@ -78,7 +78,7 @@ private:
             sink_.Notify(u"Количество равное " + Shown(open) + Shown(close) + u". Все правильно.");
         }
 
-        // FindAny
+        // ReportSurplusMarks
         const std::int64_t n = in_.ExcerptLength;
         work = std::u16string(in_.SourceText);
         bool pending = false;
@@ -118,7 +118,7 @@ private:
         }
     }
 
-    void ProvResp() {
+    void CheckSpeakerAlternation() {
         sink_.AppendReportLine(u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>");
         bool atParaStart = false, skipping = false;
         std::int64_t skipLeft = 0;

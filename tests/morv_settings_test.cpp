@@ -24,8 +24,9 @@ TEST(LoadSettings, MissingFileGivesTheDefaults) {
     EXPECT_EQ(s.Left, 0);
     EXPECT_EQ(s.ExcerptLength, 10);
     EXPECT_EQ(s.FontSize, 8);
-    EXPECT_TRUE(s.KavEl && s.KavEn && s.Krug && s.Any && s.ProvResp);
-    EXPECT_EQ(s.AnyKey, u"[]");
+    EXPECT_TRUE(s.CheckGuillemets && s.CheckCurlyQuotes && s.CheckParentheses &&
+                s.CheckCustomPair && s.CheckSpeakers);
+    EXPECT_EQ(s.CustomPair, u"[]");
     EXPECT_EQ(s.ParagraphSkip, 0);
     EXPECT_EQ(s.Separator, u"\u2013");
 }
@@ -51,17 +52,20 @@ TEST(LoadSettings, AppliesEachEntrysReadingRule) {
              s.Left = 3000;
          }},
         {"[Choise]\nKavEl=0x1\n", [](MorvSettings&) {}},
-        {"[Choise]\nKavEl=2\n", [](MorvSettings& s) { s.KavEl = false; }},
+        {"[Choise]\nKavEl=2\n", [](MorvSettings& s) { s.CheckGuillemets = false; }},
         {"[Choise]\nKavEl=yes\n", [](MorvSettings&) {}},
         {"[Choise]\nKavEl=65537\n", [](MorvSettings&) {}},
         {"[Choise]\nKavEl=-65535\n", [](MorvSettings&) {}},  // low 16 bits are 1
-        {"[Choise]\nKavEl=65536\n", [](MorvSettings& s) { s.KavEl = false; }},
+        {"[Choise]\nKavEl=65536\n", [](MorvSettings& s) { s.CheckGuillemets = false; }},
         {"[Choise]\nKavEl=\n", [](MorvSettings&) {}},
         {"[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=0\nChBProvResp=0\n",
-         [](MorvSettings& s) { s.KavEl = s.KavEn = s.Krug = s.Any = s.ProvResp = false; }},
-        {"[CHOISE]\nKRUG=0\n", [](MorvSettings& s) { s.Krug = false; }},
-        {"[Any]\nKey=\n", [](MorvSettings& s) { s.AnyKey.clear(); }},
-        {"[Any]\nKey=\"<>\"\n", [](MorvSettings& s) { s.AnyKey = u"<>"; }},
+         [](MorvSettings& s) {
+             s.CheckGuillemets = s.CheckCurlyQuotes = s.CheckParentheses = s.CheckCustomPair =
+                 s.CheckSpeakers = false;
+         }},
+        {"[CHOISE]\nKRUG=0\n", [](MorvSettings& s) { s.CheckParentheses = false; }},
+        {"[Any]\nKey=\n", [](MorvSettings& s) { s.CustomPair.clear(); }},
+        {"[Any]\nKey=\"<>\"\n", [](MorvSettings& s) { s.CustomPair = u"<>"; }},
         {"[Razd]\nKey=:\n", [](MorvSettings& s) { s.Separator = u":"; }},
         {"[Razd]\nKey=\xE2\x80\x94\n", [](MorvSettings& s) { s.Separator = u"—"; }},
         {"[Save]\nTrackChanges=1\n", [](MorvSettings& s) { s.TrackChanges = true; }},
@@ -80,7 +84,7 @@ TEST(LoadSettings, ReadsEveryEncoding) {
     for (const char* fixture : {"utf8.ini", "utf8_bom.ini", "utf16le_bom.ini", "windows1251.ini"}) {
         const MorvSettings s = LoadSettings(test::TestDataDirectory() / "settings" / fixture);
         EXPECT_EQ(s.Height, 500) << fixture;
-        EXPECT_EQ(s.AnyKey, u"«»") << fixture;
+        EXPECT_EQ(s.CustomPair, u"«»") << fixture;
         EXPECT_EQ(s.Separator, u"–") << fixture;
     }
 }
@@ -103,7 +107,7 @@ TEST(LoadSettings, BadFilesGiveWhatCanBeRead) {
              s.Separator = u":";
          }},
         {"[Any]\nKey=" + longLine + "\n[kegl]\nValue=" + longLine + "\n",
-         [](MorvSettings& s) { s.AnyKey = std::u16string(2047, u'x'); }},
+         [](MorvSettings& s) { s.CustomPair = std::u16string(2047, u'x'); }},
         {"[" + longLine + "\n[Symb]\nValue=9\n", [](MorvSettings& s) { s.ExcerptLength = 9; }},
         {std::string("\xFF\xFE[\0S\0y\0m\0b\0]\0\n\0V\0a\0l\0u\0e\0=\0003\0\n", 32),
          [](MorvSettings& s) { s.ExcerptLength = 3; }},
@@ -155,7 +159,8 @@ TEST(SaveSettings, FirstSaveWritesEverySectionInOrder) {
 
 TEST(SaveSettings, WritesCheckBoxesAsOneOrZero) {
     MorvSettings onlyAny;
-    onlyAny.KavEl = onlyAny.KavEn = onlyAny.Krug = onlyAny.ProvResp = false;
+    onlyAny.CheckGuillemets = onlyAny.CheckCurlyQuotes = onlyAny.CheckParentheses =
+        onlyAny.CheckSpeakers = false;
     TemporaryDirectory dir;
     SaveSettings(dir / "Morv.ini", onlyAny);
     const IniFile ini(dir / "Morv.ini");
@@ -174,23 +179,23 @@ TEST(SaveSettings, EveryEntryComesBack) {
     a.Left = 2000;
     a.ExcerptLength = 5000;  // unclamped: the window clamps at the next start
     a.FontSize = 14;
-    a.KavEl = false;
-    a.Krug = false;
-    a.AnyKey = u"«»";
-    a.ProvResp = false;
+    a.CheckGuillemets = false;
+    a.CheckParentheses = false;
+    a.CustomPair = u"«»";
+    a.CheckSpeakers = false;
     a.ParagraphSkip = 3;
     a.Separator = u" – ";
     a.TrackChanges = true;
     MorvSettings b;
-    b.KavEn = false;
-    b.Any = false;
-    b.AnyKey = u"\"\"";
+    b.CheckCurlyQuotes = false;
+    b.CheckCustomPair = false;
+    b.CustomPair = u"\"\"";
     b.Separator = u":";
     MorvSettings c;
-    c.AnyKey = u"";
+    c.CustomPair = u"";
     c.Separator = u"'–'";
     MorvSettings d;
-    d.AnyKey = u"“”";
+    d.CustomPair = u"“”";
     d.Separator = u"\t—";
     TemporaryDirectory dir;
     for (const MorvSettings& settings : {a, b, c, d, MorvSettings{}}) {
@@ -260,7 +265,7 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
     };
     for (const auto& [value, stored] : cases) {
         MorvSettings s;
-        s.AnyKey = value;
+        s.CustomPair = value;
         s.Separator = value;
         TemporaryDirectory dir;
         ASSERT_NO_THROW(SaveSettings(dir / "Morv.ini", s));

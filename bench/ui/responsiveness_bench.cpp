@@ -65,23 +65,24 @@ double MillisecondsSince(Clock::time_point start) {
 
 // A shown window of the usual size holding `text`, the pair boxes ticked; `asOpened`, set as
 // opening a file sets it (a long paragraph in pieces), else by setPlainText (in one block).
-std::unique_ptr<morv::TForm1> WindowWith(const std::u16string& text, bool asOpened = false) {
-    auto w = std::make_unique<morv::TForm1>();
+std::unique_ptr<morv::MainWindow> WindowWith(const std::u16string& text, bool asOpened = false) {
+    auto w = std::make_unique<morv::MainWindow>();
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) {
         qFatal("the window never appeared");
     }
     w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
     if (asOpened) {
-        w->Memo1->SetPaneText(QString::fromStdU16String(text));
+        w->sourcePane->SetPaneText(QString::fromStdU16String(text));
     } else {
-        w->Memo1->setPlainText(QString::fromStdU16String(text));
+        w->sourcePane->setPlainText(QString::fromStdU16String(text));
     }
-    for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany}) {
+    for (QCheckBox* box :
+         {w->guillemetsBox, w->curlyQuotesBox, w->parenthesesBox, w->customPairBox}) {
         box->setChecked(true);
     }
-    w->ChBProvResp->setChecked(false);
-    w->SpinEdit1->SetValue(10);
+    w->speakerCheckBox->setChecked(false);
+    w->excerptLengthField->SetValue(10);
     QApplication::processEvents();
     return w;
 }
@@ -108,22 +109,22 @@ struct NoticeAnswerer {
 };
 
 // A run goes on after the click; the window takes its batches as they come.
-void WaitForRunEnd(morv::TForm1& w) {
+void WaitForRunEnd(morv::MainWindow& w) {
     while (w.CurrentRun() != nullptr) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
-double ClickMs(morv::TForm1& w) {
+double ClickMs(morv::MainWindow& w) {
     const auto start = Clock::now();
-    w.BitBtn1->click();
+    w.startButton->click();
     WaitForRunEnd(w);
     QApplication::processEvents();  // the repaint that follows
     return MillisecondsSince(start);
 }
 
 // One iteration clicks in both windows; the counters give both times and their ratio.
-void CompareClicks(benchmark::State& state, morv::TForm1& hard, morv::TForm1& easy) {
+void CompareClicks(benchmark::State& state, morv::MainWindow& hard, morv::MainWindow& easy) {
     NoticeAnswerer answerer;
     double hardMs = 0, easyMs = 0;
     for (auto _ : state) {
@@ -137,7 +138,7 @@ void CompareClicks(benchmark::State& state, morv::TForm1& hard, morv::TForm1& ea
     state.counters["hard_ms"] = hardMs / n;
     state.counters["easy_ms"] = easyMs / n;
     state.counters["ratio"] = hardMs / easyMs;
-    state.counters["report_lines"] = hard.Memo2->blockCount() - 1;
+    state.counters["report_lines"] = hard.reportPane->blockCount() - 1;
 }
 
 constexpr std::size_t kTenMegabytes = 5 * 1024 * 1024;  // UTF-16 units
@@ -162,12 +163,12 @@ void BM_GuillemetsOneLine(benchmark::State& state) {
     CompareClicks(state, *oneLine, *inLines);
 }
 
-double PageDownMs(morv::TForm1& w) {
-    w.Memo1->moveCursor(QTextCursor::Start);
-    w.Memo1->setFocus();
+double PageDownMs(morv::MainWindow& w) {
+    w.sourcePane->moveCursor(QTextCursor::Start);
+    w.sourcePane->setFocus();
     QApplication::processEvents();
     const auto start = Clock::now();
-    QTest::keyClick(w.Memo1, Qt::Key_PageDown);
+    QTest::keyClick(w.sourcePane, Qt::Key_PageDown);
     QApplication::processEvents();
     return MillisecondsSince(start);
 }
@@ -181,7 +182,7 @@ void BM_PageDownAfterRun(benchmark::State& state) {
         // No run: nothing highlighted.
         w->FindingValues()->Clear();
         const double bare = PageDownMs(*w);
-        w->BitBtn1->click();
+        w->startButton->click();
         WaitForRunEnd(*w);
         marks = w->Findings()->Highlighter().MarkCount();
         const double highlighted = PageDownMs(*w);
@@ -205,13 +206,13 @@ double CpuSeconds() {
 
 // The per cent of a core the window takes while it sits for `ms` with the caret in the middle
 // of the source pane's text.
-double IdlePercent(morv::TForm1& w, int ms) {
+double IdlePercent(morv::MainWindow& w, int ms) {
     w.activateWindow();
-    w.Memo1->setFocus();
-    QTextCursor caret = w.Memo1->textCursor();
-    caret.setPosition(w.Memo1->document()->characterCount() / 2);
-    w.Memo1->setTextCursor(caret);
-    w.Memo1->ensureCursorVisible();
+    w.sourcePane->setFocus();
+    QTextCursor caret = w.sourcePane->textCursor();
+    caret.setPosition(w.sourcePane->document()->characterCount() / 2);
+    w.sourcePane->setTextCursor(caret);
+    w.sourcePane->ensureCursorVisible();
     QApplication::processEvents();
     QEventLoop settle;  // the repaint after the scroll
     QTimer::singleShot(200, &settle, &QEventLoop::quit);
@@ -256,7 +257,7 @@ void BM_IdleCaretInPieces(benchmark::State& state) {
     const double n = double(state.iterations());
     state.counters["one_line_percent"] = oneLinePercent / n;
     state.counters["paragraphs_percent"] = paragraphsPercent / n;
-    state.counters["blocks"] = oneLine->Memo1->blockCount();
+    state.counters["blocks"] = oneLine->sourcePane->blockCount();
 }
 
 void BM_SetOneParagraph(benchmark::State& state) {
@@ -265,13 +266,13 @@ void BM_SetOneParagraph(benchmark::State& state) {
     const QString paragraphs = QString::fromStdU16String(text);
     auto w = WindowWith(u"");
     auto setMs = [&](const QString& into, bool plain) {
-        w->Memo1->clear();
+        w->sourcePane->clear();
         QApplication::processEvents();
         const auto start = Clock::now();
         if (plain) {
-            w->Memo1->setPlainText(into);
+            w->sourcePane->setPlainText(into);
         } else {
-            w->Memo1->SetPaneText(into, [](qsizetype, qsizetype) { return true; });
+            w->sourcePane->SetPaneText(into, [](qsizetype, qsizetype) { return true; });
         }
         QApplication::processEvents();  // the first paint
         return MillisecondsSince(start);
@@ -309,17 +310,17 @@ void BM_PieceSize(benchmark::State& state) {
     double setMs = 0, keyMs = 0, idlePercent = 0;
     constexpr int kKeys = 20;
     for (auto _ : state) {
-        w->Memo1->clear();
+        w->sourcePane->clear();
         QApplication::processEvents();
         const auto start = Clock::now();
-        w->Memo1->SetPaneText(oneLine);
+        w->sourcePane->SetPaneText(oneLine);
         QApplication::processEvents();
         const double set = MillisecondsSince(start);
         setMs += set;
         idlePercent += IdlePercent(*w, 2000);  // also puts the caret in the middle
         const auto typing = Clock::now();
         for (int i = 0; i < kKeys; ++i) {
-            QTest::keyClick(w->Memo1, Qt::Key_X);
+            QTest::keyClick(w->sourcePane, Qt::Key_X);
             QApplication::processEvents();
         }
         keyMs += MillisecondsSince(typing) / kKeys;
@@ -338,12 +339,12 @@ void BM_PasteOneParagraph(benchmark::State& state) {
     const QString paragraphs = QString::fromStdU16String(text);
     auto w = WindowWith(u"");
     auto pasteMs = [&](const QString& pasted) {
-        w->Memo1->clear();
+        w->sourcePane->clear();
         QApplication::clipboard()->setText(pasted);
-        w->Memo1->setFocus();
+        w->sourcePane->setFocus();
         QApplication::processEvents();
         const auto start = Clock::now();
-        QTest::keyClick(w->Memo1, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_V, Qt::ControlModifier);
         QApplication::processEvents();  // the paint that follows
         return MillisecondsSince(start);
     };
@@ -366,7 +367,7 @@ void BM_PasteOneParagraph(benchmark::State& state) {
 void BM_EscapeDuringRun(benchmark::State& state) {
     constexpr std::size_t kTwoHundredMegabytes = 100 * 1024 * 1024;
     auto w = WindowWith(morv::bench::GenerateTranscript(kTwoHundredMegabytes));
-    w->ChBProvResp->setChecked(true);
+    w->speakerCheckBox->setChecked(true);
     NoticeAnswerer answerer;
     const double wholeRunMs = ClickMs(*w);
 
@@ -383,9 +384,9 @@ void BM_EscapeDuringRun(benchmark::State& state) {
                 clickAt + std::chrono::microseconds(std::int64_t(wholeRunMs * share * 1000)));
             pressedAt = Clock::now().time_since_epoch().count();
             QCoreApplication::postEvent(
-                w->Memo1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+                w->sourcePane, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
         });
-        w->BitBtn1->click();
+        w->startButton->click();
         WaitForRunEnd(*w);
         const auto returned = Clock::now();
         presser.join();

@@ -29,20 +29,21 @@ namespace {
 
 constexpr std::size_t kUnits = 5 * 1024 * 1024;  // 10 MB of UTF-16
 
-morv::TForm1& Window() {
-    static morv::TForm1* window = [] {
-        auto* w = new morv::TForm1;
+morv::MainWindow& Window() {
+    static morv::MainWindow* window = [] {
+        auto* w = new morv::MainWindow;
         w->show();
         if (!QTest::qWaitForWindowExposed(w)) {
             qFatal("the window never appeared");
         }
         w->resize(760, 520);  // after the stored rectangle of any Morv.ini is applied
         const std::u16string text = morv::bench::DenseTranscript(kUnits);
-        w->Memo1->setPlainText(QString::fromStdU16String(text));
-        for (QCheckBox* box : {w->ChBKavEl, w->ChBKavEn, w->ChBkrug, w->ChBany, w->ChBProvResp}) {
+        w->sourcePane->setPlainText(QString::fromStdU16String(text));
+        for (QCheckBox* box : {w->guillemetsBox, w->curlyQuotesBox, w->parenthesesBox,
+                               w->customPairBox, w->speakerCheckBox}) {
             box->setChecked(true);
         }
-        w->SpinEdit1->SetValue(10);
+        w->excerptLengthField->SetValue(10);
         return w;
     }();
     return *window;
@@ -60,25 +61,25 @@ void AnswerNotices(QTimer& timer) {
 }
 
 void BM_StartClick(benchmark::State& state) {
-    morv::TForm1& w = Window();
+    morv::MainWindow& w = Window();
     QTimer answerer;
     AnswerNotices(answerer);
     for (auto _ : state) {
-        w.BitBtn1->click();
+        w.startButton->click();
         while (w.CurrentRun() != nullptr) {
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         QApplication::processEvents();  // the first paint of the report
     }
-    state.counters["report_lines"] = w.Memo2->blockCount() - 1;
+    state.counters["report_lines"] = w.reportPane->blockCount() - 1;
 }
 
 void BM_DisplayReportOnly(benchmark::State& state) {
-    const QString report = Window().Memo2->toPlainText();
+    const QString report = Window().reportPane->toPlainText();
     for (auto _ : state) {
         state.PauseTiming();
-        auto* pane = new morv::MemoPane(Window().Memo2->parentWidget());
-        pane->setGeometry(Window().Memo2->geometry());
+        auto* pane = new morv::MemoPane(Window().reportPane->parentWidget());
+        pane->setGeometry(Window().reportPane->geometry());
         pane->show();
         QApplication::processEvents();
         state.ResumeTiming();
@@ -93,8 +94,8 @@ void BM_DisplayReportOnly(benchmark::State& state) {
 // What the highlight of the reported marks adds to a click: mapping every reported position
 // into the source pane and handing the marks in view to it, with the repaint that follows.
 void BM_HighlightReportedMarks(benchmark::State& state) {
-    morv::TForm1& w = Window();
-    const QString source = w.Memo1->PaneText();
+    morv::MainWindow& w = Window();
+    const QString source = w.sourcePane->PaneText();
     const std::u16string text = source.toStdU16String();
 
     class Positions : public morv::CheckSink {
@@ -129,18 +130,18 @@ void BM_HighlightReportedMarks(benchmark::State& state) {
 // A key typed into the source pane after a run over the same text: every finding follows the
 // edit, the marks in view are highlighted again and the margin's places are worked out anew.
 void BM_KeystrokeAfterRun(benchmark::State& state) {
-    morv::TForm1& w = Window();
+    morv::MainWindow& w = Window();
     QTimer answerer;
     AnswerNotices(answerer);
-    w.BitBtn1->click();
+    w.startButton->click();
     while (w.CurrentRun() != nullptr) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    w.Memo1->moveCursor(QTextCursor::Start);
-    w.Memo1->setFocus();
+    w.sourcePane->moveCursor(QTextCursor::Start);
+    w.sourcePane->setFocus();
     QApplication::processEvents();
     for (auto _ : state) {
-        QTest::keyClick(w.Memo1, Qt::Key_X);
+        QTest::keyClick(w.sourcePane, Qt::Key_X);
         QApplication::processEvents();
     }
     state.counters["findings"] = double(w.FindingValues()->Size());

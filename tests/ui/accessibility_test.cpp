@@ -41,7 +41,7 @@ private slots:
         QCOMPARE(window->text(QAccessible::Name), u"Находим недостающие кавычки"_s);
         QVERIFY(window->state().active);
         QCOMPARE(CountWindows(window), 1);
-        for (QWidget* panel : {w->Panel1, w->Panel2, w->Panel3, w->Panel4}) {
+        for (QWidget* panel : {w->optionArea, w->leftHalf, w->rightHalf, w->commandArea}) {
             QCOMPARE(Accessible(panel)->role(), QAccessible::Pane);
         }
     }
@@ -114,12 +114,12 @@ private slots:
     // Qt tells only a live accessibility bus: tests/atspi/ checks it there.)
     void TheCountsLineIsInTheStatusBar() {
         ShownWindow w;
-        QCOMPARE(Accessible(w->StatusBar1)->role(), QAccessible::StatusBar);
-        QCOMPARE(Accessible(w->StatusPanel)->parent()->object(), w->StatusBar1);
-        w->Memo1->setPlainText(u"«а» «б"_s);
-        w->ChBKavEl->setChecked(true);
+        QCOMPARE(Accessible(w->statusBar)->role(), QAccessible::StatusBar);
+        QCOMPARE(Accessible(w->statusLine)->parent()->object(), w->statusBar);
+        w->sourcePane->setPlainText(u"«а» «б"_s);
+        w->guillemetsBox->setChecked(true);
         morv::testing::ClickStart(*w);
-        QCOMPARE(Accessible(w->StatusPanel)->text(QAccessible::Name), u"« - 2; » - 1"_s);
+        QCOMPARE(Accessible(w->statusLine)->text(QAccessible::Name), u"« - 2; » - 1"_s);
     }
 };
 

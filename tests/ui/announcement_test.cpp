@@ -122,10 +122,10 @@ private slots:
     void RunAndJumpsAreAnnounced() {
         ShownWindow w;
         ShownAnnouncements shown(w->Announcements());
-        w->ChBKavEl->setChecked(true);
-        w->ChBkrug->setChecked(true);
-        w->SpinEdit1->SetValue(4);
-        w->Memo1->setPlainText(u"а «б\nв (г) «д"_s);
+        w->guillemetsBox->setChecked(true);
+        w->parenthesesBox->setChecked(true);
+        w->excerptLengthField->SetValue(4);
+        w->sourcePane->setPlainText(u"а «б\nв (г) «д"_s);
         BoxAnswerer boxes;  // () balances: one notice
         morv::testing::ClickStart(*w.form);
         QCOMPARE(boxes.Seen().size(), std::size_t(1));
@@ -133,19 +133,19 @@ private slots:
         const QString outcome = u"Проверка закончена: 2 находки. « - 2; » - 0, ( - 1; ) - 1"_s;
         QTRY_COMPARE(shown.names, QStringList{outcome});
 
-        QTest::keyClick(w->Memo1, Qt::Key_F8);
-        QTest::keyClick(w->Memo1, Qt::Key_F8);
-        QTest::keyClick(w->Memo1, Qt::Key_F8);  // wraps round to the first
+        QTest::keyClick(w->sourcePane, Qt::Key_F8);
+        QTest::keyClick(w->sourcePane, Qt::Key_F8);
+        QTest::keyClick(w->sourcePane, Qt::Key_F8);  // wraps round to the first
         const QString first = u"лишняя открывающая «, строка 1, знак 3: «б; 1 из 2"_s;
         const QString second = u"лишняя открывающая «, строка 2, знак 7: «д; 2 из 2"_s;
         QCOMPARE(shown.names, (QStringList{outcome, first, second, first}));
 
         // Typing over the selected first mark replaces it: the second finding still speaks,
         // the first now only says that its mark is gone.
-        QTest::keyClick(w->Memo1, Qt::Key_X);
-        QTest::keyClick(w->Memo1, Qt::Key_F8);
+        QTest::keyClick(w->sourcePane, Qt::Key_X);
+        QTest::keyClick(w->sourcePane, Qt::Key_F8);
         QCOMPARE(shown.names.back(), second);
-        QTest::keyClick(w->Memo1, Qt::Key_F8);
+        QTest::keyClick(w->sourcePane, Qt::Key_F8);
         QCOMPARE(shown.names.back(), u"Текст изменён после проверки — запустите проверку снова"_s);
 
         morv::Announcer* announcer = w->Announcements();

@@ -54,24 +54,24 @@ private slots:
         QFETCH(QString, separator);
 
         ShownWindow w;
-        w->Memo1->setPlainText(text);
+        w->sourcePane->setPlainText(text);
         // The pane holds the text exactly as morv-check turns it into pane form.
-        QCOMPARE(w->Memo1->PaneText().toStdU16String(),
+        QCOMPARE(w->sourcePane->PaneText().toStdU16String(),
                  morv::WithPaneBreaks(text.toStdU16String()));
-        w->ChBProvResp->setChecked(checks.contains(u"speakers"));
-        w->ChBKavEl->setChecked(checks.contains(u"guillemets"));
-        w->ChBKavEn->setChecked(checks.contains(u"quotes"));
-        w->ChBkrug->setChecked(checks.contains(u"parentheses"));
-        w->ChBany->setChecked(checks.contains(u"custom"));
-        w->EAny->setText(pair);
-        w->SpinEdit1->SetValue(excerpt);
-        w->SEKolAfter->SetValue(skip);
-        w->CBRazdText->setEditText(separator);
+        w->speakerCheckBox->setChecked(checks.contains(u"speakers"));
+        w->guillemetsBox->setChecked(checks.contains(u"guillemets"));
+        w->curlyQuotesBox->setChecked(checks.contains(u"quotes"));
+        w->parenthesesBox->setChecked(checks.contains(u"parentheses"));
+        w->customPairBox->setChecked(checks.contains(u"custom"));
+        w->customPairField->setText(pair);
+        w->excerptLengthField->SetValue(excerpt);
+        w->paragraphSkipField->SetValue(skip);
+        w->separatorBox->setEditText(separator);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
 
-        QString window = w->Memo2->PaneText().replace(u"\r\n"_s, u"\n"_s) + u'\n';
-        window += w->StatusPanel->text() + u'\n';
+        QString window = w->reportPane->PaneText().replace(u"\r\n"_s, u"\n"_s) + u'\n';
+        window += w->statusLine->text() + u'\n';
         for (const auto& box : answerer.Seen()) {
             window += box.text + u'\n';
         }

@@ -36,9 +36,9 @@ qint64 ChangeTime(const QString& path) {
 }
 
 void TypeAtEnd(ShownWindow& w, const QString& text) {
-    w->Memo1->setFocus();
-    w->Memo1->moveCursor(QTextCursor::End);
-    morv::testing::TypeText(w->Memo1, text);
+    w->sourcePane->setFocus();
+    w->sourcePane->moveCursor(QTextCursor::End);
+    morv::testing::TypeText(w->sourcePane, text);
 }
 
 // Right-clicks the source pane and clicks the entry `choose`; gives the entries' texts and
@@ -67,7 +67,7 @@ std::pair<QStringList, bool> ChooseInSourceMenu(const ShownWindow& w, const QStr
         }
     });
     look.start(10);
-    QWidget* viewport = w->Memo1->viewport();
+    QWidget* viewport = w->sourcePane->viewport();
     const QPoint at = viewport->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
@@ -97,16 +97,16 @@ private slots:
         QVERIFY(w->Transcripts()->Open(path));
 
         // Nothing changed: nothing written.
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadBytes(path), original);
         QCOMPARE(ChangeTime(path), originalTime);
 
         TypeAtEnd(w, u" Ж"_s);
         QVERIFY(w->isWindowModified());
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(chooser->saveQuestions, 0);
         QVERIFY(!w->isWindowModified());
-        QCOMPARE(LibraryText(path), w->Memo1->PaneText());
+        QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
         QVERIFY(ReadBytes(path) != original);
         QCOMPARE(QFile::permissions(path) &
                      (QFile::ReadOther | QFile::WriteOther | QFile::ReadGroup | QFile::WriteGroup),
@@ -122,13 +122,13 @@ private slots:
         chooser->toSave = folder.Path(u"x-fixed.docx"_s);
         QVERIFY(w->Transcripts()->Open(path));
         TypeAtEnd(w, u"!"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(chooser->saveQuestions, 1);
         for (const morv::SaveKind& chosen : chooser->offered) {
             QCOMPARE(morv::WithSaveSuffix(chooser->toSave, chooser->offered, chosen),
                      chooser->toSave);
         }
-        QCOMPARE(LibraryText(chooser->toSave), w->Memo1->PaneText());
+        QCOMPARE(LibraryText(chooser->toSave), w->sourcePane->PaneText());
         QVERIFY(!QFile::exists(chooser->toSave + u".odt"_s));
     }
 
@@ -143,12 +143,12 @@ private slots:
         QVERIFY(w->Transcripts()->Open(path));
         TypeAtEnd(w, u"!"_s);
         morv::testing::BoxAnswerer answerer;
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(answerer.Seen().size(), size_t(0));
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
         QVERIFY(copy.ok());
         QCOMPARE(copy.transcript->format, morv::TranscriptFormat::Docx);
-        QCOMPARE(copy.transcript->text, w->Memo1->PaneText());
+        QCOMPARE(copy.transcript->text, w->sourcePane->PaneText());
     }
 
     void TrackChangesIsAMenuChoiceKeptInTheSettings() {

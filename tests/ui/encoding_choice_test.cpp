@@ -61,7 +61,7 @@ QStringList EncodingEntries(const ShownWindow& w, const QString& choose = {}) {
             chosen->trigger();
     });
     look.start(10);
-    QWidget* viewport = w->Memo1->viewport();
+    QWidget* viewport = w->sourcePane->viewport();
     const QPoint at = viewport->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
@@ -85,26 +85,26 @@ private slots:
         WriteFile(path, "\xF0\xD2\xC9\xD7\xC5\xD4\r\n");  // "Привет" in KOI8-R
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(path));
-        QCOMPARE(w->Memo1->PaneText(), u"Привет\r\n"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"Привет\r\n"_s);
         const QStringList entries = EncodingEntries(w);
         QVERIFY2(entries.contains(u"KOI8-R*"_s), qPrintable(entries.join(u' ')));
         QCOMPARE(entries.filter(u"*"_s).size(), 1);
 
         // With unsaved edits the question comes first; Отмена leaves all as it was.
-        morv::testing::TypeText(w->Memo1, u"Ж"_s);
-        const QString edited = w->Memo1->PaneText();
+        morv::testing::TypeText(w->sourcePane, u"Ж"_s);
+        const QString edited = w->sourcePane->PaneText();
         {
             BoxAnswerer answerer;
             answerer.AnswerWith(QMessageBox::Cancel);
             EncodingEntries(w, u"Windows-1251"_s);
             QCOMPARE(answerer.Seen().size(), size_t(1));
         }
-        QCOMPARE(w->Memo1->PaneText(), edited);
-        w->Memo1->undo();
+        QCOMPARE(w->sourcePane->PaneText(), edited);
+        w->sourcePane->undo();
         QVERIFY(!w->isWindowModified());
 
         EncodingEntries(w, u"Windows-1251"_s);
-        QCOMPARE(w->Memo1->PaneText(), u"рТЙЧЕФ\r\n"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"рТЙЧЕФ\r\n"_s);
         QVERIFY(EncodingEntries(w).contains(u"Windows-1251*"_s));
         QVERIFY(!w->isWindowModified());
         QVERIFY(w->Transcripts()->Save());
@@ -126,12 +126,12 @@ private slots:
             "\xD0\x94\xD0\xB0 \xC4\xE0\n\xD0\x9D\xD0\xB5\xD1\x82\n\xD0";
         WriteFile(path, bytes);
         ShownWindow w;
-        const QString status = w->StatusPanel->text();
+        const QString status = w->statusLine->text();
         QVERIFY(w->Transcripts()->Open(path));
-        QCOMPARE(w->Memo1->PaneText(), u"Интервью\r\nДа \uFFFD\uFFFD\r\nНет\r\n\uFFFD"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"Интервью\r\nДа \uFFFD\uFFFD\r\nНет\r\n\uFFFD"_s);
         QVERIFY(Note(w) != nullptr && Note(w)->isVisible());
         QVERIFY2(Note(w)->text().endsWith(u"строки 2, 4"_s), qPrintable(Note(w)->text()));
-        QCOMPARE(w->StatusPanel->text(), status);
+        QCOMPARE(w->statusLine->text(), status);
         QVERIFY(EncodingEntries(w).contains(u"UTF-8*"_s));
 
         {

@@ -72,9 +72,9 @@ private slots:
         ShownWindow w;
         QGuiApplication::clipboard()->setText(u"из буфера"_s);
         if (typedFirst) {
-            TypeText(w->Memo1, u"набранное"_s);
+            TypeText(w->sourcePane, u"набранное"_s);
         } else if (QString(QTest::currentDataTag()).contains(u"over a paste")) {
-            QTest::mouseClick(w->BtPaste, Qt::LeftButton);
+            QTest::mouseClick(w->pasteButton, Qt::LeftButton);
         }
         QTest::mouseClick(w->findChild<QPushButton*>(button), Qt::LeftButton);
         QCOMPARE(w->Transcripts()->HasUnsavedEdits(), asked);
@@ -85,8 +85,8 @@ private slots:
         QCOMPARE(answerer.Seen().size(), size_t(asked ? 1 : 0));
         QCOMPARE(w->isVisible(), asked);
         if (asked) {
-            w->Memo1->undo();  // the typed text is back, still unsaved
-            QCOMPARE(w->Memo1->PaneText(), u"набранное"_s);
+            w->sourcePane->undo();  // the typed text is back, still unsaved
+            QCOMPARE(w->sourcePane->PaneText(), u"набранное"_s);
             QVERIFY(w->Transcripts()->HasUnsavedEdits());
         }
     }
@@ -125,11 +125,11 @@ private slots:
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"copy.txt"_s);
         QVERIFY(w->Transcripts()->Open(path));
-        TypeText(w->Memo1, u"Ж"_s);
+        TypeText(w->sourcePane, u"Ж"_s);
         if (change == u"after save") {
-            QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
-            QCOMPARE(LibraryText(path), w->Memo1->PaneText());
-            TypeText(w->Memo1, u"Ё"_s);
+            QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+            QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
+            TypeText(w->sourcePane, u"Ё"_s);
         }
         QByteArray other = "written by another program\n"_ba;
         if (change == u"same size") {
@@ -144,7 +144,7 @@ private slots:
 
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answerer.Seen().size(), size_t(asked ? 1 : 0));
         if (asked) {
             const morv::testing::SeenBox& box = answerer.Seen().front();
@@ -154,13 +154,13 @@ private slots:
             QCOMPARE(box.title, w->Title());
         }
         if (fileHolds == u"pane") {
-            QCOMPARE(LibraryText(path), w->Memo1->PaneText());
+            QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
         } else {
             QCOMPARE(ReadBytes(path), other);
         }
         QCOMPARE(chooser->saveQuestions, savedAs ? 1 : 0);
         if (savedAs) {
-            QCOMPARE(LibraryText(chooser->toSave), w->Memo1->PaneText());
+            QCOMPARE(LibraryText(chooser->toSave), w->sourcePane->PaneText());
             QCOMPARE(w->Transcripts()->FilePath(), chooser->toSave);
         }
         QCOMPARE(w->isWindowModified(), answer == QMessageBox::Cancel && asked);
@@ -173,19 +173,19 @@ private slots:
         ShownWindow w;
         auto* note = w->findChild<QLabel*>(u"UncheckedNote"_s);
         QVERIFY(note);
-        w->ChBKavEl->setChecked(true);
-        const QString status = w->StatusPanel->text();
+        w->guillemetsBox->setChecked(true);
+        const QString status = w->statusLine->text();
         QVERIFY(w->Transcripts()->Open(morv::testing::DocumentFixture(u"interview.docx"_s)));
         QVERIFY(note->isHidden());
 
-        w->EAny->setText(u"Кк"_s);
-        w->ChBany->setChecked(true);
+        w->customPairField->setText(u"Кк"_s);
+        w->customPairBox->setChecked(true);
         QVERIFY(note->isVisible());
         QCOMPARE(note->text(), u"Не проверены: сноски, колонтитулы, примечания"_s);
-        QCOMPARE(w->StatusPanel->text(), status);
-        w->EAny->setText(u"[]"_s);
+        QCOMPARE(w->statusLine->text(), status);
+        w->customPairField->setText(u"[]"_s);
         QVERIFY(note->isHidden());
-        w->EAny->setText(u"Кк"_s);
+        w->customPairField->setText(u"Кк"_s);
         QVERIFY(note->isVisible());
 
         QVERIFY(w->Transcripts()->Open(morv::testing::DocumentFixture(u"utf8_lf.txt"_s)));
@@ -219,24 +219,24 @@ private slots:
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"copy.odt"_s);
         QVERIFY(w->Transcripts()->Open(path));
-        QVERIFY(w->Memo1->PaneText().startsWith(u"Интервью № 7\r\nИнт – «Где вы учились?"_s));
-        TypeText(w->Memo1, u"Ж"_s);
+        QVERIFY(w->sourcePane->PaneText().startsWith(u"Интервью № 7\r\nИнт – «Где вы учились?"_s));
+        TypeText(w->sourcePane, u"Ж"_s);
         BoxAnswerer answerer;
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY2(answerer.Seen().front().text.contains(u"HTML"_s),
                  qPrintable(answerer.Seen().front().text));
         QCOMPARE(chooser->saveQuestions, 1);
         QCOMPARE(ReadBytes(path), original);
-        QCOMPARE(LibraryText(chooser->toSave), w->Memo1->PaneText());
+        QCOMPARE(LibraryText(chooser->toSave), w->sourcePane->PaneText());
 
         QApplication::setActiveWindow(w.form.get());  // back from the box
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        TypeText(w->Memo1, u"Ё"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        TypeText(w->sourcePane, u"Ё"_s);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QCOMPARE(chooser->saveQuestions, 1);
-        QCOMPARE(LibraryText(chooser->toSave), w->Memo1->PaneText());
+        QCOMPARE(LibraryText(chooser->toSave), w->sourcePane->PaneText());
     }
 };
 

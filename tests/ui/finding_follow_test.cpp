@@ -80,17 +80,17 @@ private slots:
         QFETCH(int, line);
         QFETCH(int, column);
         ShownWindow w;
-        w->Memo1->setPlainText(kText);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(kText);
+        w->guillemetsBox->setChecked(true);
         morv::testing::ClickStart(*w);
-        const QTextBlock finding = FindingLine(w->Memo2);
+        const QTextBlock finding = FindingLine(w->reportPane);
         QVERIFY(finding.isValid());
         QCOMPARE(w->FindingValues()->At(0).DocumentPosition, kMark);
 
         if (to < 0) {
-            w->Memo1->setPlainText(typed);
+            w->sourcePane->setPlainText(typed);
         } else {
-            QTextCursor edit(w->Memo1->document());
+            QTextCursor edit(w->sourcePane->document());
             edit.setPosition(from);
             edit.setPosition(to, QTextCursor::KeepAnchor);
             edit.insertText(typed);
@@ -99,21 +99,21 @@ private slots:
         const morv::ReportedFinding& found = w->FindingValues()->At(0);
         QCOMPARE(found.Stale, stale);
         const auto place = w->FindingPlaces()->PlaceOf(finding);
-        w->Memo1->moveCursor(QTextCursor::Start);
+        w->sourcePane->moveCursor(QTextCursor::Start);
         QVERIFY(w->Findings()->JumpFrom(finding));
         if (stale) {
             QCOMPARE(w->Findings()->Highlighter().MarkCount(), 0);
             QVERIFY(!place);
-            QVERIFY(!w->Memo1->textCursor().hasSelection());
+            QVERIFY(!w->sourcePane->textCursor().hasSelection());
             QTRY_COMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
             QToolTip::hideText();
             return;
         }
         QCOMPARE(found.DocumentPosition, position);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 1);
-        QCOMPARE(w->Memo1->extraSelections().value(0).cursor.selectionStart(), position);
-        QCOMPARE(w->Memo1->textCursor().selectionStart(), position);
-        QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+        QCOMPARE(w->sourcePane->extraSelections().value(0).cursor.selectionStart(), position);
+        QCOMPARE(w->sourcePane->textCursor().selectionStart(), position);
+        QCOMPARE(w->sourcePane->textCursor().selectedText(), u"«"_s);
         QVERIFY(place);
         QCOMPARE(int(place->Line), line);
         QCOMPARE(int(place->Column), column);
@@ -123,11 +123,11 @@ private slots:
     // keep their look.
     void OnlyTheEditedFindingTurnsStale() {
         ShownWindow w;
-        w->Memo1->setPlainText(u"«a «b «c"_s);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(u"«a «b «c"_s);
+        w->guillemetsBox->setChecked(true);
         morv::testing::ClickStart(*w);
         QCOMPARE(w->FindingValues()->Size(), std::size_t(3));
-        QTextCursor edit(w->Memo1->document());
+        QTextCursor edit(w->sourcePane->document());
         edit.setPosition(3);
         edit.deleteChar();  // the second «
         QCOMPARE(w->FindingValues()->At(0).Stale, false);
@@ -136,9 +136,9 @@ private slots:
         QCOMPARE(w->FindingValues()->At(2).DocumentPosition, 5);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 2);
 
-        const QColor grey = w->Memo2->palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor grey = w->reportPane->palette().color(QPalette::Disabled, QPalette::Text);
         QStringList greyed;
-        for (const auto& selection : w->Memo2->extraSelections()) {
+        for (const auto& selection : w->reportPane->extraSelections()) {
             if (selection.format.foreground().color() == grey) {
                 greyed << selection.cursor.selectedText();
             }

@@ -98,19 +98,20 @@ void CtrlEnter(QPlainTextEdit* pane, const QTextBlock& block) {
 
 struct RunWindow : ShownWindow {
     RunWindow() {
-        TForm1& w = *form;
-        w.Memo1->setPlainText(kTranscript);
-        for (QCheckBox* box : {w.ChBKavEl, w.ChBKavEn, w.ChBkrug, w.ChBany, w.ChBProvResp}) {
+        MainWindow& w = *form;
+        w.sourcePane->setPlainText(kTranscript);
+        for (QCheckBox* box : {w.guillemetsBox, w.curlyQuotesBox, w.parenthesesBox, w.customPairBox,
+                               w.speakerCheckBox}) {
             box->setChecked(true);
         }
-        w.SEKolAfter->SetValue(2);
+        w.paragraphSkipField->SetValue(2);
         BoxAnswerer answerer;
         morv::testing::ClickStart(w);
         // The notices took the activation away; the user is back in the window.
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
     }
-    using TForm1 = morv::TForm1;
+    using MainWindow = morv::MainWindow;
 };
 
 }  // namespace
@@ -126,24 +127,24 @@ private slots:
     void EveryFindingLineLeadsToItsMark() {
         QFETCH(bool, byKeyboard);
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
         // Speaker, opening «, closing ) and the custom pair's ]: every kind is there.
         QCOMPARE(expected.size(), size_t(4));
 
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
         QCOMPARE(lines.size(), expected.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            w->Memo1->moveCursor(QTextCursor::Start);
-            w->Memo2->setFocus();
+            w->sourcePane->moveCursor(QTextCursor::Start);
+            w->reportPane->setFocus();
             if (byKeyboard) {
-                CtrlEnter(w->Memo2, lines[i]);
+                CtrlEnter(w->reportPane, lines[i]);
             } else {
-                DoubleClick(w->Memo2, lines[i]);
+                DoubleClick(w->reportPane, lines[i]);
             }
-            const QTextCursor selected = w->Memo1->textCursor();
+            const QTextCursor selected = w->sourcePane->textCursor();
             QCOMPARE(selected.selectionStart(), expected[i].documentPosition);
             QCOMPARE(selected.selectedText(), QString(expected[i].mark));
-            QVERIFY(w->Memo1->hasFocus());
+            QVERIFY(w->sourcePane->hasFocus());
         }
     }
 
@@ -159,18 +160,18 @@ private slots:
         QFETCH(int, excerpt);
         ShownWindow w;
         const QString text = u"«a\r\n«b\r\n\r\n«c"_s;
-        w->Memo1->setPlainText(text);
-        w->ChBKavEl->setChecked(true);
-        w->SpinEdit1->SetValue(excerpt);
+        w->sourcePane->setPlainText(text);
+        w->guillemetsBox->setChecked(true);
+        w->excerptLengthField->SetValue(excerpt);
         morv::testing::ClickStart(*w);
 
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
         const std::vector<int> marks = {0, 3, 7};  // each « in the document
         QCOMPARE(lines.size(), marks.size());
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            DoubleClick(w->Memo2, lines[i]);
-            QCOMPARE(w->Memo1->textCursor().selectionStart(), marks[i]);
-            QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+            DoubleClick(w->reportPane, lines[i]);
+            QCOMPARE(w->sourcePane->textCursor().selectionStart(), marks[i]);
+            QCOMPARE(w->sourcePane->textCursor().selectedText(), u"«"_s);
         }
     }
 
@@ -184,8 +185,8 @@ private slots:
     void HeaderLinesLeadToTheirFirstFinding() {
         QFETCH(bool, byKeyboard);
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
         int headers = 0;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const QTextBlock header = lines[i].previous();
@@ -193,32 +194,32 @@ private slots:
                 continue;
             }
             ++headers;
-            w->Memo1->moveCursor(QTextCursor::Start);
+            w->sourcePane->moveCursor(QTextCursor::Start);
             if (byKeyboard) {
-                CtrlEnter(w->Memo2, header);
+                CtrlEnter(w->reportPane, header);
             } else {
-                DoubleClick(w->Memo2, header);
+                DoubleClick(w->reportPane, header);
             }
-            QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[i].documentPosition);
-            QCOMPARE(w->Memo2->textCursor().block(), lines[i]);
+            QCOMPARE(w->sourcePane->textCursor().selectionStart(), expected[i].documentPosition);
+            QCOMPARE(w->reportPane->textCursor().block(), lines[i]);
         }
         QCOMPARE(headers, 4);  // one per section: each finding here has a section of its own
 
-        w->Memo1->moveCursor(QTextCursor::End);
-        const int before = w->Memo1->textCursor().position();
-        DoubleClick(w->Memo2, w->Memo2->document()->lastBlock());
-        QCOMPARE(w->Memo1->textCursor().position(), before);
-        QVERIFY(!w->Memo1->textCursor().hasSelection());
+        w->sourcePane->moveCursor(QTextCursor::End);
+        const int before = w->sourcePane->textCursor().position();
+        DoubleClick(w->reportPane, w->reportPane->document()->lastBlock());
+        QCOMPARE(w->sourcePane->textCursor().position(), before);
+        QVERIFY(!w->sourcePane->textCursor().hasSelection());
     }
 
     // F8 and Shift+F8 walk the findings from wherever the focus is, wrapping at the ends; the
     // report's caret follows.
     void F8WalksTheFindings() {
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
-        w->Memo2->moveCursor(QTextCursor::Start);  // on the first header
-        w->EAny->setFocus();
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
+        w->reportPane->moveCursor(QTextCursor::Start);  // on the first header
+        w->customPairField->setFocus();
         const auto press = [&](Qt::KeyboardModifiers modifiers) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8, modifiers);
         };
@@ -230,42 +231,43 @@ private slots:
         QVERIFY(!w->FindingPosition->isVisible());
         for (const auto& [modifiers, finding] : walk) {
             press(modifiers);
-            QCOMPARE(w->Memo2->textCursor().block(), lines[finding]);
-            QCOMPARE(w->Memo1->textCursor().selectionStart(), expected[finding].documentPosition);
-            QVERIFY(w->Memo1->hasFocus());
+            QCOMPARE(w->reportPane->textCursor().block(), lines[finding]);
+            QCOMPARE(w->sourcePane->textCursor().selectionStart(),
+                     expected[finding].documentPosition);
+            QVERIFY(w->sourcePane->hasFocus());
             // The report shows which finding is current, and so does the label beside the
             // status line.
-            QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[finding]});
+            QCOMPARE(CurrentLines(w->reportPane), std::vector<QTextBlock>{lines[finding]});
             QVERIFY(w->FindingPosition->isVisible());
             QCOMPARE(w->FindingPosition->text(), u"%1 из 4"_s.arg(finding + 1));
         }
-        QCOMPARE(w->StatusPanel->text().contains(u"из"_s), false);
+        QCOMPARE(w->statusLine->text().contains(u"из"_s), false);
         QCOMPARE(w->FindingPosition->objectName(), u"FindingPosition"_s);
         QVERIFY(!w->FindingPosition->accessibleName().isEmpty());
 
         // A double-click makes its line the current one too; a new run has none.
-        DoubleClick(w->Memo2, lines[1]);
-        QCOMPARE(CurrentLines(w->Memo2), std::vector<QTextBlock>{lines[1]});
+        DoubleClick(w->reportPane, lines[1]);
+        QCOMPARE(CurrentLines(w->reportPane), std::vector<QTextBlock>{lines[1]});
         QCOMPARE(w->FindingPosition->text(), u"2 из 4"_s);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
-        QVERIFY(CurrentLines(w->Memo2).empty());
+        QVERIFY(CurrentLines(w->reportPane).empty());
         QVERIFY(!w->FindingPosition->isVisible());
     }
 
     void F8WithoutFindingsDoesNothing() {
         ShownWindow w;
-        w->Memo1->setPlainText(u"«ровно»"_s);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(u"«ровно»"_s);
+        w->guillemetsBox->setChecked(true);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
         QApplication::setActiveWindow(w.form.get());
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        w->Memo1->moveCursor(QTextCursor::End);
-        w->EAny->setFocus();
-        QTest::keyClick(w->EAny, Qt::Key_F8);
-        QVERIFY(w->EAny->hasFocus());
-        QVERIFY(!w->Memo1->textCursor().hasSelection());
+        w->sourcePane->moveCursor(QTextCursor::End);
+        w->customPairField->setFocus();
+        QTest::keyClick(w->customPairField, Qt::Key_F8);
+        QVERIFY(w->customPairField->hasFocus());
+        QVERIFY(!w->sourcePane->textCursor().hasSelection());
     }
 
     // A jump puts the mark's line in the middle of the source pane, wherever it was.
@@ -286,61 +288,61 @@ private slots:
                 (i == paragraph ? u"Инт – строка «номер %1\r\n"_s : u"Инт – строка номер %1\r\n"_s)
                     .arg(i);
         }
-        w->Memo1->setPlainText(text);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(text);
+        w->guillemetsBox->setChecked(true);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
-        w->Memo1->moveCursor(fromBelow ? QTextCursor::End : QTextCursor::Start);
-        w->Memo1->ensureCursorVisible();
-        DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
-        QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
-        const QRect mark = w->Memo1->cursorRect();
-        const int middle = w->Memo1->viewport()->height() / 2;
+        w->sourcePane->moveCursor(fromBelow ? QTextCursor::End : QTextCursor::Start);
+        w->sourcePane->ensureCursorVisible();
+        DoubleClick(w->reportPane, FindingBlocks(w->reportPane).front());
+        QCOMPARE(w->sourcePane->textCursor().selectedText(), u"«"_s);
+        const QRect mark = w->sourcePane->cursorRect();
+        const int middle = w->sourcePane->viewport()->height() / 2;
         const int lineHeight = mark.height();
         if (paragraph < 1100) {
             QVERIFY2(std::abs(mark.center().y() - middle) <= lineHeight,
                      qPrintable(u"mark at %1, middle %2"_s.arg(mark.center().y()).arg(middle)));
         } else {
             // Near the end the pane cannot scroll further: the line below stays in view.
-            QVERIFY(mark.bottom() + lineHeight <= w->Memo1->viewport()->height());
+            QVERIFY(mark.bottom() + lineHeight <= w->sourcePane->viewport()->height());
         }
     }
 
     // Positions travel with their lines: lines added above them by hand shift nothing.
     void EditsInTheReportKeepTheTargets() {
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
-        QTextCursor top(w->Memo2->document());
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
+        QTextCursor top(w->reportPane->document());
         top.insertText(u"моя заметка\nещё одна\n"_s);
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
         QCOMPARE(lines.size(), expected.size());
-        DoubleClick(w->Memo2, lines.back());
-        QCOMPARE(w->Memo1->textCursor().selectionStart(), expected.back().documentPosition);
+        DoubleClick(w->reportPane, lines.back());
+        QCOMPARE(w->sourcePane->textCursor().selectionStart(), expected.back().documentPosition);
     }
 
     // A finding whose own mark is deleted only explains; the others still lead to their marks.
     void ADeletedMarkOnlyExplains() {
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
         const int marks = w->Findings()->Highlighter().MarkCount();
         QVERIFY(marks > 1);
-        QTextCursor mark(w->Memo1->document());
+        QTextCursor mark(w->sourcePane->document());
         mark.setPosition(expected.front().documentPosition);
         mark.deleteChar();
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), marks - 1);
 
-        w->Memo1->moveCursor(QTextCursor::Start);
-        DoubleClick(w->Memo2, FindingBlocks(w->Memo2).front());
-        QVERIFY(!w->Memo1->textCursor().hasSelection());
-        QCOMPARE(w->Memo1->textCursor().position(), 0);
+        w->sourcePane->moveCursor(QTextCursor::Start);
+        DoubleClick(w->reportPane, FindingBlocks(w->reportPane).front());
+        QVERIFY(!w->sourcePane->textCursor().hasSelection());
+        QCOMPARE(w->sourcePane->textCursor().position(), 0);
         QTRY_COMPARE(QToolTip::text(), morv::FindingNavigator::StaleNotice());
         QToolTip::hideText();
 
         // A real double-click ends with a release, which closes Qt's tool-tips: the notice
         // must stand after it.
-        const QTextBlock line = FindingBlocks(w->Memo2).front();
-        const QPoint at = w->Memo2->cursorRect(QTextCursor(line)).center();
-        QWidget* viewport = w->Memo2->viewport();
+        const QTextBlock line = FindingBlocks(w->reportPane).front();
+        const QPoint at = w->reportPane->cursorRect(QTextCursor(line)).center();
+        QWidget* viewport = w->reportPane->viewport();
         for (QEvent::Type type :
              {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
               QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
@@ -354,31 +356,31 @@ private slots:
         QToolTip::hideText();
 
         // The marks after the deleted one moved one place back, and jumps still land on them.
-        const std::vector<QTextBlock> lines = FindingBlocks(w->Memo2);
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
         for (std::size_t i = 1; i < expected.size(); ++i) {
-            DoubleClick(w->Memo2, lines[i]);
+            DoubleClick(w->reportPane, lines[i]);
             const bool after = expected[i].documentPosition > expected[0].documentPosition;
-            QCOMPARE(w->Memo1->textCursor().selectionStart(),
+            QCOMPARE(w->sourcePane->textCursor().selectionStart(),
                      expected[i].documentPosition - (after ? 1 : 0));
-            QCOMPARE(w->Memo1->textCursor().selectedText(), QString(expected[i].mark));
+            QCOMPARE(w->sourcePane->textCursor().selectedText(), QString(expected[i].mark));
         }
 
         // Only a new run brings findings of the text as it is now.
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(),
-                 int(ExpectedFindings(w->Memo1->PaneText()).size()));
+                 int(ExpectedFindings(w->sourcePane->PaneText()).size()));
     }
 
     void ReportedMarksAreHighlightedInView() {
         RunWindow w;
-        const std::vector<Finding> expected = ExpectedFindings(w->Memo1->PaneText());
+        const std::vector<Finding> expected = ExpectedFindings(w->sourcePane->PaneText());
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
         std::vector<int> marks;
         for (const Finding& f : expected)
             marks.push_back(f.documentPosition);
         std::sort(marks.begin(), marks.end());
-        const auto selections = w->Memo1->extraSelections();
+        const auto selections = w->sourcePane->extraSelections();
         QCOMPARE(selections.size(), qsizetype(marks.size()));  // the short text is all in view
         for (std::size_t i = 0; i < marks.size(); ++i) {
             QCOMPARE(selections[qsizetype(i)].cursor.selectionStart(), marks[i]);
@@ -387,7 +389,7 @@ private slots:
                      morv::MarkHighlighter::Colour());
         }
         // Changing the panes' font size is no edit.
-        w->SpinEdit2->SetValue(14);
+        w->fontSizeField->SetValue(14);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), int(expected.size()));
     }
 
@@ -404,25 +406,25 @@ private slots:
         QString text;
         for (int i = 0; i < 3000; ++i)
             text += u"Инт – строка «номер %1"_s.arg(i) + lineBreak;
-        w->Memo1->setPlainText(text);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(text);
+        w->guillemetsBox->setChecked(true);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 3000);
 
         // Every mark on screen is handed over, and few more: those of a line or two around it.
         auto expectOnScreen = [&](std::vector<int>& handed) {
-            const QRect view = w->Memo1->viewport()->rect();
+            const QRect view = w->sourcePane->viewport()->rect();
             std::vector<int> onScreen;
-            const QString shown = w->Memo1->document()->toRawText();
+            const QString shown = w->sourcePane->document()->toRawText();
             for (qsizetype at = shown.indexOf(u'«'); at >= 0; at = shown.indexOf(u'«', at + 1)) {
-                QTextCursor mark(w->Memo1->document());
+                QTextCursor mark(w->sourcePane->document());
                 mark.setPosition(int(at));
-                const QRect place = w->Memo1->cursorRect(mark);
+                const QRect place = w->sourcePane->cursorRect(mark);
                 if (place.bottom() >= view.top() && place.top() <= view.bottom())
                     onScreen.push_back(int(at));
             }
-            for (const auto& selection : w->Memo1->extraSelections())
+            for (const auto& selection : w->sourcePane->extraSelections())
                 handed.push_back(selection.cursor.selectionStart());
             QVERIFY(!onScreen.empty());
             QVERIFY(std::includes(handed.begin(), handed.end(), onScreen.begin(), onScreen.end()));
@@ -433,14 +435,14 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        w->Memo1->verticalScrollBar()->setValue(w->Memo1->verticalScrollBar()->maximum());
+        w->sourcePane->verticalScrollBar()->setValue(w->sourcePane->verticalScrollBar()->maximum());
         std::vector<int> atBottom;
         expectOnScreen(atBottom);
         if (QTest::currentTestFailed())
             return;
         QVERIFY(!atTop.empty() && !atBottom.empty());
         QVERIFY(atBottom.front() > atTop.back());
-        QCOMPARE(w->Memo1->extraSelections().back().cursor.selectedText(), u"«"_s);
+        QCOMPARE(w->sourcePane->extraSelections().back().cursor.selectedText(), u"«"_s);
     }
 };
 

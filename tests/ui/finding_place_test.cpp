@@ -64,17 +64,18 @@ class FindingPlaceTest : public QObject {
 private slots:
     void MarginShowsTheCheckersPlaces() {
         ShownWindow w;
-        w->Memo1->setPlainText(kTranscript);
-        for (QCheckBox* box : {w->ChBProvResp, w->ChBKavEl, w->ChBkrug, w->ChBany}) {
+        w->sourcePane->setPlainText(kTranscript);
+        for (QCheckBox* box :
+             {w->speakerCheckBox, w->guillemetsBox, w->parenthesesBox, w->customPairBox}) {
             box->setChecked(true);
         }
-        w->SEKolAfter->SetValue(2);
+        w->paragraphSkipField->SetValue(2);
         Run(w);
 
         morv::FindingPlaceMargin* margin = w->FindingPlaces();
         QStringList shown, tips;
         int findingLines = 0;
-        for (QTextBlock b = w->Memo2->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = w->reportPane->document()->begin(); b.isValid(); b = b.next()) {
             if (morv::FindingIndexOf(b) &&
                 morv::FindingIndexOf(b.previous()) != morv::FindingIndexOf(b)) {
                 ++findingLines;
@@ -92,26 +93,27 @@ private slots:
         QVERIFY(tips.contains(u"Строка 8, знак 15 в тексте"_s));
         QVERIFY(margin->isVisible());
         QVERIFY(margin->width() > 0);
-        QVERIFY(w->Memo2->viewport()->geometry().left() >= margin->geometry().right());
+        QVERIFY(w->reportPane->viewport()->geometry().left() >= margin->geometry().right());
         // The report's own text carries no places.
-        QVERIFY(!w->Memo2->PaneText().contains(shown.first()));
+        QVERIFY(!w->reportPane->PaneText().contains(shown.first()));
 
         // The places follow an edit that leaves every mark where it was in the text: they are
         // those of a check of the edited text.
-        QTextCursor(w->Memo1->document()).insertText(u"два\u2028"_s);
+        QTextCursor(w->sourcePane->document()).insertText(u"два\u2028"_s);
         shown.clear();
-        for (QTextBlock b = w->Memo2->document()->begin(); b.isValid(); b = b.next()) {
+        for (QTextBlock b = w->reportPane->document()->begin(); b.isValid(); b = b.next()) {
             if (const auto place = margin->PlaceOf(b)) {
                 shown << morv::FindingPlaceMargin::Label(*place);
             }
         }
-        QCOMPARE(shown, CheckerPlaces(w->Memo1->PaneText()));
+        QCOMPARE(shown, CheckerPlaces(w->sourcePane->PaneText()));
 
         // A report without findings takes back the margin's room.
-        w->Memo1->setPlainText(u"«a»"_s);
+        w->sourcePane->setPlainText(u"«a»"_s);
         Run(w);
         QVERIFY(!margin->isVisible());
-        QCOMPARE(w->Memo2->viewport()->geometry().left(), w->Memo2->contentsRect().left());
+        QCOMPARE(w->reportPane->viewport()->geometry().left(),
+                 w->reportPane->contentsRect().left());
     }
 };
 

@@ -35,11 +35,11 @@ class HelpLinkTest : public QObject {
 private slots:
     void OpensOncePerClick() {
         ShownWindow w;
-        QSignalSpy opened(w->Label5, &morv::LinkLabel::Clicked);
+        QSignalSpy opened(w->helpLink, &morv::LinkLabel::Clicked);
         // Through the window, as the platform delivers them: a double-click arrives as press,
         // release, press, double-click, release.
         QWindow* window = w->windowHandle();
-        const QPoint middle = w->Label5->mapTo(w.form.get(), w->Label5->rect().center());
+        const QPoint middle = w->helpLink->mapTo(w.form.get(), w->helpLink->rect().center());
         QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, middle);
         QCOMPARE(opened.count(), 1);
         QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, middle);
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(opened.count(), 3);
         QTest::mouseClick(window, Qt::RightButton, Qt::NoModifier, middle);
         QCOMPARE(opened.count(), 3);
-        QVERIFY(!w->Label5->hasFocus());  // a click leaves the focus where it was
+        QVERIFY(!w->helpLink->hasFocus());  // a click leaves the focus where it was
     }
 
     // Reached by Tab, the link opens with Enter or Space and with nothing else; Enter there
@@ -68,12 +68,12 @@ private slots:
         QFETCH(int, modifiers);
         QFETCH(int, opens);
         ShownWindow w;
-        QSignalSpy opened(w->Label5, &morv::LinkLabel::Clicked);
-        QSignalSpy started(w->BitBtn1, &QPushButton::clicked);
-        w->Memo2->setFocus();
+        QSignalSpy opened(w->helpLink, &morv::LinkLabel::Clicked);
+        QSignalSpy started(w->startButton, &QPushButton::clicked);
+        w->reportPane->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QVERIFY(w->Label5->hasFocus());
-        QTest::keyClick(w->Label5, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w->helpLink->hasFocus());
+        QTest::keyClick(w->helpLink, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(opened.count(), opens);
         QCOMPARE(started.count(), 0);
     }
@@ -135,18 +135,18 @@ private slots:
     void OwnWindowIsOne() {
         ShownWindow w;
         FakeXdgOpen browser(0, false);
-        QTest::keyClick(w->Memo1, Qt::Key_F1);
+        QTest::keyClick(w->sourcePane, Qt::Key_F1);
         QWidget* first = w->Help()->OwnWindow();
         QVERIFY(first != nullptr && first->isVisible());
         // The page beside the program (here, beside the tests: none).
-        const QString page = QUrl(w->Label5->toolTip()).toLocalFile();
+        const QString page = QUrl(w->helpLink->toolTip()).toLocalFile();
         QVERIFY(w->Help()->OwnReader()->source() == QUrl::fromLocalFile(page) ||
                 w->Help()->OwnReader()->toPlainText().endsWith(page));
         QApplication::setActiveWindow(first);
         QVERIFY(QTest::qWaitForWindowActive(first));
         QTest::keyClick(w->Help()->OwnReader(), Qt::Key_Escape);
         QVERIFY(!first->isVisible());
-        w->Label5->Activate();
+        w->helpLink->Activate();
         QCOMPARE(w->Help()->OwnWindow(), first);
         QVERIFY(first->isVisible());
         QCOMPARE(w->findChildren<morv::HelpOpener*>().size(), 1);

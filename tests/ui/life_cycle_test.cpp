@@ -67,12 +67,12 @@ private slots:
         __lsan::ScopedDisabler qtLeaksWhenUnwound;
 #endif
         ShownWindow w;
-        auto thrower = QObject::connect(w->BitBtn2, &QPushButton::clicked, [] {
+        auto thrower = QObject::connect(w->clearButton, &QPushButton::clicked, [] {
             throw std::runtime_error("Unable to write to /x/Morv.ini");
         });
         {
             BoxAnswerer answerer;
-            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(w->clearButton, Qt::LeftButton);
             QTRY_COMPARE(answerer.Seen().size(), size_t(1));
             const auto& box = answerer.Seen().front();
             QCOMPARE(box.icon, QMessageBox::Critical);
@@ -81,9 +81,9 @@ private slots:
         }
         QObject::disconnect(thrower);
         QVERIFY(w->isVisible());
-        w->Memo1->setPlainText(u"still here"_s);
-        QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-        QCOMPARE(w->Memo1->PaneText(), QString());
+        w->sourcePane->setPlainText(u"still here"_s);
+        QTest::mouseClick(w->clearButton, Qt::LeftButton);
+        QCOMPARE(w->sourcePane->PaneText(), QString());
 
         BoxAnswerer answerer;
         morv::RunGuarded([] { throw 42; });
@@ -97,10 +97,10 @@ private slots:
     void SigtermClosesTheNoticeAndTheWindow() {
         ShownWindow w;
         morv::ShutdownSignalBridge bridge(w.form.get());
-        w->Memo1->setPlainText(u"«a» (b) “c”"_s);
-        w->ChBKavEl->setChecked(true);
-        w->ChBKavEn->setChecked(true);
-        w->ChBkrug->setChecked(true);
+        w->sourcePane->setPlainText(u"«a» (b) “c”"_s);
+        w->guillemetsBox->setChecked(true);
+        w->curlyQuotesBox->setChecked(true);
+        w->parenthesesBox->setChecked(true);
 
         int noticesSeen = 0;
         QTimer signalOnNotice;
@@ -111,15 +111,15 @@ private slots:
             }
         });
         signalOnNotice.start(10);
-        w->BitBtn1->click();
+        w->startButton->click();
         QVERIFY(morv::testing::WaitForRunEnd(*w));
 
         QCOMPARE(noticesSeen, 1);
         QVERIFY(w->IsEnding());
         QVERIFY(!w->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 1"_s);
-        QCOMPARE(w->Memo2->PaneText(), QString());
+        QCOMPARE(w->statusLine->text(), u"« - 1; » - 1"_s);
+        QCOMPARE(w->reportPane->PaneText(), QString());
     }
 };
 

@@ -39,8 +39,8 @@ private slots:
         ShownWindow w;
         morv::FileWork* work = w->Transcripts()->Work();
         QVERIFY(w->Transcripts()->Open(first));
-        TypeText(w->Memo1, u"Ж"_s);
-        const QString text = w->Memo1->PaneText();
+        TypeText(w->sourcePane, u"Ж"_s);
+        const QString text = w->sourcePane->PaneText();
         const QString caption = w->windowTitle();
 
         BoxAnswerer answerer;
@@ -49,25 +49,25 @@ private slots:
         if (whileFilling) {
             work->hereQuestionHook = [&](qint64 from, qint64 to) {
                 if (to == morv::kWholeWork && from < to) {  // the filling
-                    QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                    QTest::keyClick(w->sourcePane, Qt::Key_Escape);
                 }
             };
         } else {
             gate = std::make_unique<WorkerGate>(work);
             gate->OnHeld([&] {
                 // Held: keys and clicks go nowhere but to Escape.
-                QTest::keyClicks(w->Memo1, u"abc"_s);
-                QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
-                QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                QTest::keyClicks(w->sourcePane, u"abc"_s);
+                QTest::mouseClick(w->startButton, Qt::LeftButton);
+                QTest::keyClick(w->sourcePane, Qt::Key_Escape);
             });
         }
         QVERIFY(!w->Transcripts()->Open(second));
         work->hereQuestionHook = nullptr;
 
         QCOMPARE(answerer.Seen().size(), size_t(whileFilling ? 1 : 0));  // the edits' question
-        QCOMPARE(w->Memo1->PaneText(), text);
+        QCOMPARE(w->sourcePane->PaneText(), text);
         QCOMPARE(w->Transcripts()->FilePath(), first);
-        QVERIFY(w->Memo1->document()->isModified());
+        QVERIFY(w->sourcePane->document()->isModified());
         QCOMPARE(w->windowTitle(), caption);
         QVERIFY(w->CurrentRun() == nullptr);
         QVERIFY(!w->Transcripts()->Busy());
@@ -89,17 +89,17 @@ private slots:
         const QByteArray old = ReadBytes(path);
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(path));
-        TypeText(w->Memo1, u"Ж"_s);
+        TypeText(w->sourcePane, u"Ж"_s);
         const QString dir = folder.dir.path();
         BoxAnswerer answerer;
         WorkerGate gate(w->Transcripts()->Work(),
                         [dir] { return !SaveTemporaries(dir).isEmpty(); });
-        gate.OnHeld([&] { QTest::keyClick(w->Memo1, Qt::Key_Escape); });
+        gate.OnHeld([&] { QTest::keyClick(w->sourcePane, Qt::Key_Escape); });
 
         QVERIFY(!w->Transcripts()->Save());
         QVERIFY(gate.Held());
         QCOMPARE(answerer.Seen().size(), size_t(0));
-        QVERIFY(w->Memo1->document()->isModified());
+        QVERIFY(w->sourcePane->document()->isModified());
         QVERIFY(w->isWindowModified());
         gate.Release();
         QTRY_VERIFY(SaveTemporaries(dir).isEmpty());
@@ -123,14 +123,14 @@ private slots:
         WorkerGate gate(work);
         bool shown = false;
         gate.OnHeld([&] {
-            QTRY_VERIFY(w->StatusBar1->findChild<QProgressBar*>(u"FileProgress"_s) != nullptr);
+            QTRY_VERIFY(w->statusBar->findChild<QProgressBar*>(u"FileProgress"_s) != nullptr);
             shown = true;
             gate.Release();
         });
         QVERIFY(w->Transcripts()->Open(path));
         QVERIFY(shown);
-        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(u"FileProgress"_s), nullptr);
-        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->statusBar->findChild<QProgressBar*>(u"FileProgress"_s), nullptr);
+        QCOMPARE(w->statusLine->text(), QString());
     }
 };
 

@@ -62,7 +62,7 @@ int At(const QString& marked) {
 
 QStringList Places(ShownWindow& w) {
     QStringList places;
-    for (QTextBlock b = w->Memo2->document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock b = w->reportPane->document()->begin(); b.isValid(); b = b.next()) {
         if (const auto place = w->FindingPlaces()->PlaceOf(b)) {
             places << morv::FindingPlaceMargin::Label(*place);
         }
@@ -290,33 +290,35 @@ private slots:
         auto run = [&](int threshold) {
             SmallPieces small(threshold, 16);
             ShownWindow w;
-            for (QCheckBox* box : {w->ChBProvResp, w->ChBKavEl, w->ChBkrug, w->ChBany}) {
+            for (QCheckBox* box :
+                 {w->speakerCheckBox, w->guillemetsBox, w->parenthesesBox, w->customPairBox}) {
                 box->setChecked(true);
             }
-            w->SEKolAfter->SetValue(2);
-            w->Memo1->SetPaneText(text);
+            w->paragraphSkipField->SetValue(2);
+            w->sourcePane->SetPaneText(text);
             [&] {
                 BoxAnswerer answerer;
                 morv::testing::ClickStart(*w);
             }();
-            Outcome outcome{w->Memo2->PaneText(), w->StatusPanel->text(), Places(w),
-                            morv::JoinPositions(*w->Memo1->document()).size()};
+            Outcome outcome{w->reportPane->PaneText(), w->statusLine->text(), Places(w),
+                            morv::JoinPositions(*w->sourcePane->document()).size()};
             const morv::FindingTable& findings = *w->FindingValues();
             for (std::size_t i = 0; i < findings.Size(); ++i) {
                 const int at = findings.At(i).DocumentPosition;
-                if (w->Memo1->document()->characterAt(at) != QChar(findings.At(i).Value.Mark)) {
+                if (w->sourcePane->document()->characterAt(at) !=
+                    QChar(findings.At(i).Value.Mark)) {
                     outcome.places << u"misplaced %1"_s.arg(i);
                 }
             }
             // Keys at joins move the marks after them with their characters.
-            QTextDocument* doc = w->Memo1->document();
+            QTextDocument* doc = w->sourcePane->document();
             if (outcome.joins > 6) {
                 for (const auto& [join, key] :
                      {std::pair{2, Qt::Key_Return}, {5, Qt::Key_Backspace}, {6, Qt::Key_Delete}}) {
                     QTextCursor at(doc);
                     at.setPosition(morv::JoinPositions(*doc)[join]);
-                    w->Memo1->setTextCursor(at);
-                    QTest::keyClick(w->Memo1, key);
+                    w->sourcePane->setTextCursor(at);
+                    QTest::keyClick(w->sourcePane, key);
                 }
             }
             for (std::size_t i = 0; i < findings.Size(); ++i) {
@@ -362,14 +364,14 @@ private slots:
         SmallPieces small;
         ShownWindow w;
         const QString before = u"Инт – раз\r\nРесп – два"_s;
-        w->Memo1->SetPaneText(before);
+        w->sourcePane->SetPaneText(before);
         const QString pasted = Joined(kPieces) + u"\r\n"_s + Joined(kPieces);
         QGuiApplication::clipboard()->setText(pasted);
-        QTest::mouseClick(w->BtPaste, Qt::LeftButton);
-        QCOMPARE(Blocks(*w->Memo1), kPieces + u'¶' + kPieces);
-        QCOMPARE(w->Memo1->PaneText(), pasted);
-        w->Memo1->undo();
-        QCOMPARE(w->Memo1->PaneText(), before);
+        QTest::mouseClick(w->pasteButton, Qt::LeftButton);
+        QCOMPARE(Blocks(*w->sourcePane), kPieces + u'¶' + kPieces);
+        QCOMPARE(w->sourcePane->PaneText(), pasted);
+        w->sourcePane->undo();
+        QCOMPARE(w->sourcePane->PaneText(), before);
     }
 
     // A text file opened and saved again comes back byte for byte, its long line in pieces
@@ -390,13 +392,13 @@ private slots:
         }
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(path));
-        QVERIFY(morv::JoinPositions(*w->Memo1->document()).size() > 5);
-        QTextCursor start(w->Memo1->document());
-        w->Memo1->setTextCursor(start);
-        morv::testing::TypeText(w->Memo1, u"Ж"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_Backspace);
+        QVERIFY(morv::JoinPositions(*w->sourcePane->document()).size() > 5);
+        QTextCursor start(w->sourcePane->document());
+        w->sourcePane->setTextCursor(start);
+        morv::testing::TypeText(w->sourcePane, u"Ж"_s);
+        QTest::keyClick(w->sourcePane, Qt::Key_Backspace);
         BoxAnswerer answerer;
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadBytes(path), original);
     }
 };

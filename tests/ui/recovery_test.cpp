@@ -90,7 +90,7 @@ struct EndableWindow {
     morv::ShutdownSignalBridge bridge{w.form.get()};
     EndableWindow() {
         QObject::connect(&bridge, &morv::ShutdownSignalBridge::Ending, w.form.get(),
-                         &morv::TForm1::KeepUnsavedEdits);
+                         &morv::MainWindow::KeepUnsavedEdits);
     }
 };
 
@@ -115,9 +115,9 @@ private slots:
         EndableWindow e;
         QVERIFY(e.w->Transcripts()->Open(path));
         if (edited) {
-            TypeText(e.w->Memo1, u"Ж"_s);
+            TypeText(e.w->sourcePane, u"Ж"_s);
         }
-        const QString text = e.w->Memo1->PaneText();
+        const QString text = e.w->sourcePane->PaneText();
         bool keptBeforeTheSettings = false;
         OnHide atTheEnd(e.w.form.get(), [&] {
             keptBeforeTheSettings = !QFile::exists(IniPath()) && state.RecoveryFiles().size() == 1;
@@ -158,8 +158,8 @@ private slots:
         const QByteArray old = ReadBytes(path);
         EndableWindow e;
         QVERIFY(e.w->Transcripts()->Open(path));
-        TypeText(e.w->Memo1, u"Ж"_s);
-        const QString text = e.w->Memo1->PaneText();
+        TypeText(e.w->sourcePane, u"Ж"_s);
+        const QString text = e.w->sourcePane->PaneText();
         const QString dir = folder.dir.path();
         WorkerGate gate(e.w->Transcripts()->Work(),
                         [dir, saving] { return !saving || !SaveTemporaries(dir).isEmpty(); });
@@ -185,7 +185,7 @@ private slots:
         PrivateStateFolder state;
         IniPutAside ini;
         EndableWindow e;
-        TypeText(e.w->Memo1, u"набранный текст"_s);
+        TypeText(e.w->sourcePane, u"набранный текст"_s);
         int questions = 0;
         QTimer signalOnQuestion;
         connect(&signalOnQuestion, &QTimer::timeout, [&] {
@@ -221,9 +221,9 @@ private slots:
         {
             EndableWindow e;
             QVERIFY(e.w->Transcripts()->Open(path));
-            e.w->Memo1->moveCursor(QTextCursor::Start);
-            TypeText(e.w->Memo1, u"Ж"_s);
-            edited = e.w->Memo1->PaneText();
+            e.w->sourcePane->moveCursor(QTextCursor::Start);
+            TypeText(e.w->sourcePane, u"Ж"_s);
+            edited = e.w->sourcePane->PaneText();
             std::raise(SIGTERM);
             QTRY_VERIFY(e.w->IsEnding());
         }
@@ -238,12 +238,12 @@ private slots:
         QVERIFY2(answerer.Seen().front().text.contains(u"«utf8_lf.txt»"_s),
                  qPrintable(answerer.Seen().front().text));
         if (answer == QMessageBox::No) {
-            QCOMPARE(w->Memo1->PaneText(), QString());
+            QCOMPARE(w->sourcePane->PaneText(), QString());
             QCOMPARE(w->windowTitle(), kPlainCaption);
             QCOMPARE(state.RecoveryFiles(), QStringList());
             return;
         }
-        QCOMPARE(w->Memo1->PaneText(), edited);
+        QCOMPARE(w->sourcePane->PaneText(), edited);
         QCOMPARE(w->Transcripts()->FilePath(), path);
         QVERIFY(w->isWindowModified());
         QCOMPARE(ReadBytes(path), original);
@@ -251,7 +251,7 @@ private slots:
 
         QApplication::setActiveWindow(w.form.get());  // back from the box
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(chooser->saveQuestions, 0);
         QCOMPARE(ReadBytes(path), "\xD0\x96"_ba + original);
         w->close();
@@ -273,10 +273,10 @@ private slots:
         QString after;
         {
             EndableWindow e;
-            TypeText(e.w->Memo1, u"набранное"_s);
+            TypeText(e.w->sourcePane, u"набранное"_s);
             QGuiApplication::clipboard()->setText(u"из буфера"_s);
             QTest::mouseClick(e.w->findChild<QPushButton*>(button), Qt::LeftButton);
-            after = e.w->Memo1->PaneText();
+            after = e.w->sourcePane->PaneText();
             std::raise(SIGTERM);
             QTRY_VERIFY(e.w->IsEnding());
         }
@@ -288,10 +288,10 @@ private slots:
         BoxAnswerer answerer;
         answerer.AnswerWith(QMessageBox::Yes);
         w->OpenAtStart({});
-        QCOMPARE(w->Memo1->PaneText(), after);
+        QCOMPARE(w->sourcePane->PaneText(), after);
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
-        w->Memo1->undo();
-        QCOMPARE(w->Memo1->PaneText(), u"набранное"_s);
+        w->sourcePane->undo();
+        QCOMPARE(w->sourcePane->PaneText(), u"набранное"_s);
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
     }
 
@@ -326,7 +326,7 @@ private slots:
         self = &answerer;
         w->OpenAtStart({});
         QCOMPARE(answerer.Seen().size(), size_t(2));
-        QCOMPARE(w->Memo1->PaneText(), u"старые правки"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"старые правки"_s);
         QCOMPARE(state.RecoveryFiles(), QStringList{u"recovery-1-1.json"_s});
     }
 
@@ -343,11 +343,11 @@ private slots:
         PrivateStateFolder state;
         IniPutAside ini;
         ShownWindow w;
-        TypeText(w->Memo1, u"текст"_s);
+        TypeText(w->sourcePane, u"текст"_s);
         w->KeepUnsavedEdits();
         QCOMPARE(RecoveryContents(state).value(u"text").toString(), u"текст"_s);
         if (editedSince) {
-            TypeText(w->Memo1, u"!"_s);
+            TypeText(w->sourcePane, u"!"_s);
         }
         BoxAnswerer answerer;
         answerer.AnswerWith(QMessageBox::Discard);

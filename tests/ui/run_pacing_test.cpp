@@ -92,24 +92,24 @@ private slots:
         morv::ShutdownSignalBridge bridge(w.form.get());
         w->Pacing = {0, 0, 64};  // breathe at every question, show the bar at once
         const QString source = LongTranscript();
-        w->Memo1->setPlainText(source);
-        w->ChBProvResp->setChecked(true);
-        w->ChBKavEl->setChecked(true);
-        w->ChBkrug->setChecked(true);
+        w->sourcePane->setPlainText(source);
+        w->speakerCheckBox->setChecked(true);
+        w->guillemetsBox->setChecked(true);
+        w->parenthesesBox->setChecked(true);
 
         // Acts once the run has put its first lines into the report pane.
         bool acted = false, barSeen = false;
         QTimer actor;
         connect(&actor, &QTimer::timeout, [&] {
-            if (acted || w->CurrentRun() == nullptr || w->Memo2->blockCount() < 100)
+            if (acted || w->CurrentRun() == nullptr || w->reportPane->blockCount() < 100)
                 return;
             acted = true;
             const QProgressBar* bar = w->CurrentRun()->ProgressBar();
             barSeen = bar != nullptr && bar->isVisible();
-            w->SpinEdit1->SetValue(37);  // saved if the window ends, unused by this run
+            w->excerptLengthField->SetValue(37);  // saved if the window ends, unused by this run
             switch (during) {
                 case During::Escape:
-                    QTest::keyClick(w->Memo1, Qt::Key_Escape);
+                    QTest::keyClick(w->sourcePane, Qt::Key_Escape);
                     break;
                 case During::Close:
                     w->close();
@@ -118,10 +118,10 @@ private slots:
                     std::raise(SIGTERM);
                     break;
                 case During::SecondClick:
-                    QTest::mouseClick(w->BitBtn1, Qt::LeftButton);
+                    QTest::mouseClick(w->startButton, Qt::LeftButton);
                     break;
                 case During::SourceEdit:
-                    w->Memo1->insertPlainText(u"«"_s);
+                    w->sourcePane->insertPlainText(u"«"_s);
                     break;
             }
         });
@@ -133,7 +133,7 @@ private slots:
         if (during == During::Sigterm)
             QTRY_VERIFY(w->IsEnding());  // the signal's byte is read at the next breath
         QCOMPARE(w->CurrentRun(), nullptr);
-        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(), nullptr);
+        QCOMPARE(w->statusBar->findChild<QProgressBar*>(), nullptr);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         const std::u16string text = source.toStdU16String();
@@ -145,17 +145,17 @@ private slots:
         QStringList report;
         for (const std::u16string& line : engine.Report)
             report << QString::fromStdU16String(line);
-        const QStringList shown = LinesOf(w->Memo2->PaneText());
-        auto* note = w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s);
+        const QStringList shown = LinesOf(w->reportPane->PaneText());
+        auto* note = w->statusBar->findChild<QLabel*>(u"StoppedNote"_s);
 
         switch (outcome) {
             case Outcome::Stopped:
                 QVERIFY(w->isVisible());
                 QVERIFY(shown.size() < report.size());
                 QCOMPARE(shown, report.mid(0, shown.size()));
-                QVERIFY(StatusTextsAt(engine, shown.size()).contains(w->StatusPanel->text()));
+                QVERIFY(StatusTextsAt(engine, shown.size()).contains(w->statusLine->text()));
                 QVERIFY(note != nullptr && note->isVisible());
-                QCOMPARE(note->text(), morv::TForm1::StoppedNote());
+                QCOMPARE(note->text(), morv::MainWindow::StoppedNote());
                 QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
                 break;
             case Outcome::Closed: {
@@ -171,7 +171,7 @@ private slots:
             case Outcome::Finished:
                 QVERIFY(w->isVisible());
                 QCOMPARE(shown, report);
-                QCOMPARE(w->StatusPanel->text(), QString::fromStdU16String(engine.Status));
+                QCOMPARE(w->statusLine->text(), QString::fromStdU16String(engine.Status));
                 QCOMPARE(note, nullptr);
                 // Edited during the run or not, every finding lands on its own mark in the text
                 // as it is now, and the margin gives the place of that mark now.
@@ -180,7 +180,7 @@ private slots:
                     const morv::FindingTable& findings = *w->FindingValues();
                     // Every line but the three headers is a finding.
                     QCOMPARE(findings.Size(), std::size_t(report.size() - 3));
-                    const QString now = w->Memo1->document()->toRawText();
+                    const QString now = w->sourcePane->document()->toRawText();
                     for (std::size_t i = 0; i < findings.Size(); ++i) {
                         const morv::ReportedFinding& found = findings.At(i);
                         QVERIFY(!found.Stale);
@@ -189,7 +189,7 @@ private slots:
                     // No line separators here: a line is a paragraph of the pane.
                     for (std::size_t i = 0; i < findings.Size(); i += 997) {
                         const QTextBlock block =
-                            w->Memo1->document()->findBlock(findings.At(i).DocumentPosition);
+                            w->sourcePane->document()->findBlock(findings.At(i).DocumentPosition);
                         QCOMPARE(findings.PlaceOf(i)->Line, std::size_t(block.blockNumber() + 1));
                         QCOMPARE(
                             findings.PlaceOf(i)->Column,
@@ -203,7 +203,7 @@ private slots:
         if (outcome == Outcome::Stopped) {
             w->Pacing = {};
             morv::testing::ClickStart(*w);
-            QCOMPARE(w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
+            QCOMPARE(w->statusBar->findChild<QLabel*>(u"StoppedNote"_s), nullptr);
         }
     }
 
@@ -215,13 +215,13 @@ private slots:
         QCOMPARE(morv::SaveTranscriptOdt(path, u"Инт – «ещё"_s), QString());
         ShownWindow w;
         w->Pacing = {0, 0, 64};
-        w->Memo1->setPlainText(LongTranscript());
-        w->ChBProvResp->setChecked(true);
-        w->ChBKavEl->setChecked(true);
+        w->sourcePane->setPlainText(LongTranscript());
+        w->speakerCheckBox->setChecked(true);
+        w->guillemetsBox->setChecked(true);
         bool opened = false;
         QTimer actor;
         connect(&actor, &QTimer::timeout, [&] {
-            if (!opened && w->CurrentRun() != nullptr && w->Memo2->blockCount() >= 100) {
+            if (!opened && w->CurrentRun() != nullptr && w->reportPane->blockCount() >= 100) {
                 opened = true;
                 QVERIFY(w->Transcripts()->Open(path));
             }
@@ -231,16 +231,16 @@ private slots:
         morv::testing::ClickStart(*w);
         QVERIFY(opened);
         QTest::qWait(50);  // batches the worker had handed over go nowhere
-        QCOMPARE(w->Memo1->PaneText(), u"Инт – «ещё"_s);
-        QCOMPARE(w->Memo2->PaneText(), QString());
-        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->sourcePane->PaneText(), u"Инт – «ещё"_s);
+        QCOMPARE(w->reportPane->PaneText(), QString());
+        QCOMPARE(w->statusLine->text(), QString());
         QCOMPARE(w->FindingValues()->Size(), std::size_t(0));
-        QCOMPARE(w->StatusBar1->findChild<QProgressBar*>(), nullptr);
+        QCOMPARE(w->statusBar->findChild<QProgressBar*>(), nullptr);
         QCOMPARE(QApplication::overrideCursor(), nullptr);
 
         w->Pacing = {};
         morv::testing::ClickStart(*w);
-        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0"_s);
+        QCOMPARE(w->statusLine->text(), u"« - 1; » - 0"_s);
         QCOMPARE(w->FindingValues()->Size(), std::size_t(1));
     }
 };

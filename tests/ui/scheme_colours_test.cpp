@@ -113,9 +113,9 @@ private slots:
         PaletteScope restore;
         SwitchScheme(atRun);
         ShownWindow w;
-        w->SpinEdit2->SetValue(20);  // big glyphs: their cores are the text colour itself
-        w->Memo1->setPlainText(u"Инт – «Где вы учились?\r\nРесп – В школе «номер три"_s);
-        w->ChBKavEl->setChecked(true);
+        w->fontSizeField->SetValue(20);  // big glyphs: their cores are the text colour itself
+        w->sourcePane->setPlainText(u"Инт – «Где вы учились?\r\nРесп – В школе «номер три"_s);
+        w->guillemetsBox->setChecked(true);
         {
             BoxAnswerer answerer;
             morv::testing::ClickStart(*w);
@@ -123,14 +123,14 @@ private slots:
         SwitchScheme(shown);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 2);
 
-        const QImage pane = w->Memo1->viewport()->grab().toImage();
-        const QColor base = w->Memo1->palette().color(QPalette::Base);
-        QTextCursor mark(w->Memo1->document());
-        mark.setPosition(w->Memo1->toPlainText().indexOf(u'«'));
-        const QRect caret = w->Memo1->cursorRect(mark);
+        const QImage pane = w->sourcePane->viewport()->grab().toImage();
+        const QColor base = w->sourcePane->palette().color(QPalette::Base);
+        QTextCursor mark(w->sourcePane->document());
+        mark.setPosition(w->sourcePane->toPlainText().indexOf(u'«'));
+        const QRect caret = w->sourcePane->cursorRect(mark);
         mark.movePosition(QTextCursor::NextCharacter);
         const QRect area(caret.left() + 1, caret.top(),
-                         w->Memo1->cursorRect(mark).left() - caret.left() - 1, caret.height());
+                         w->sourcePane->cursorRect(mark).left() - caret.left() - 1, caret.height());
         QVERIFY(area.width() > 3);
         const AreaColours painted = ColoursIn(pane, area);
         const double readable = ContrastRatio(painted.strongest, painted.background);
@@ -152,16 +152,16 @@ private slots:
         PaletteScope restore;
         ShownWindow w;
         const auto painted = [&] {
-            const QImage bar = w->Splitter1->grab().toImage();
+            const QImage bar = w->halvesSplitter->grab().toImage();
             return QColor(bar.pixel(bar.width() / 2, bar.height() / 2));
         };
         QCOMPARE(painted(), QColor(166, 202, 240));
-        w->Label5MouseEnter();  // the help link, hovered and left before the switch
-        w->Label5MouseLeave();
+        w->HelpLinkHovered();  // the help link, hovered and left before the switch
+        w->HelpLinkLeft();
         SwitchScheme(DarkPalette());
-        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QColor(240, 240, 240));
+        QCOMPARE(w->helpLink->palette().color(QPalette::WindowText), QColor(240, 240, 240));
         const QColor dark = painted();
-        const QImage panel = w->Panel4->grab().toImage();
+        const QImage panel = w->commandArea->grab().toImage();
         const QColor window(panel.pixel(150, 30));  // between the link and the Start button
         QCOMPARE(window, QColor(53, 53, 53));       // the window's button face follows too
         QVERIFY2(dark.lightness() < 128, qPrintable(dark.name()));

@@ -24,7 +24,7 @@
 #include "ui/window/window.h"
 
 using namespace Qt::StringLiterals;
-using morv::TForm1;
+using morv::MainWindow;
 using morv::testing::BoxAnswerer;
 
 namespace {
@@ -57,8 +57,8 @@ QByteArray ReadIni() {
 }
 
 // The window as the program starts it: created (which loads the settings), shown, exposed.
-std::unique_ptr<TForm1> StartWindow() {
-    auto window = std::make_unique<TForm1>();
+std::unique_ptr<MainWindow> StartWindow() {
+    auto window = std::make_unique<MainWindow>();
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qWarning("the window was never exposed");
@@ -67,28 +67,28 @@ std::unique_ptr<TForm1> StartWindow() {
 }
 
 // Everything the settings touch, one "name=value" line per control.
-QStringList Snapshot(const TForm1& w) {
+QStringList Snapshot(const MainWindow& w) {
     const QRect outer = w.frameGeometry();
     auto ticked = [](const QCheckBox* box) { return box->isChecked() ? u"1"_s : u"0"_s; };
     QStringList separators;
-    for (int i = 0; i < w.CBRazdText->count(); ++i) {
-        separators << w.CBRazdText->itemText(i);
+    for (int i = 0; i < w.separatorBox->count(); ++i) {
+        separators << w.separatorBox->itemText(i);
     }
     return {
         u"Form=%1,%2 %3x%4"_s.arg(outer.left())
             .arg(outer.top())
             .arg(outer.width())
             .arg(outer.height()),
-        u"SpinEdit1="_s + w.SpinEdit1->text(),
-        u"SpinEdit2="_s + w.SpinEdit2->text(),
-        u"ChBKavEl="_s + ticked(w.ChBKavEl),
-        u"ChBKavEn="_s + ticked(w.ChBKavEn),
-        u"ChBkrug="_s + ticked(w.ChBkrug),
-        u"ChBany="_s + ticked(w.ChBany),
-        u"EAny="_s + w.EAny->text(),
-        u"ChBProvResp="_s + ticked(w.ChBProvResp),
-        u"SEKolAfter="_s + w.SEKolAfter->text(),
-        u"CBRazdText="_s + w.CBRazdText->currentText(),
+        u"SpinEdit1="_s + w.excerptLengthField->text(),
+        u"SpinEdit2="_s + w.fontSizeField->text(),
+        u"ChBKavEl="_s + ticked(w.guillemetsBox),
+        u"ChBKavEn="_s + ticked(w.curlyQuotesBox),
+        u"ChBkrug="_s + ticked(w.parenthesesBox),
+        u"ChBany="_s + ticked(w.customPairBox),
+        u"EAny="_s + w.customPairField->text(),
+        u"ChBProvResp="_s + ticked(w.speakerCheckBox),
+        u"SEKolAfter="_s + w.paragraphSkipField->text(),
+        u"CBRazdText="_s + w.separatorBox->currentText(),
         u"CBRazdText list="_s + separators.join(u'|'),
     };
 }
@@ -102,7 +102,7 @@ const QStringList kDefaults = {
 
 // The window's line of the snapshot at the designed place, with the designed client area of
 // 729 x 472 inside the frame the platform gives it.
-QString DesignedForm(const TForm1& w) {
+QString DesignedForm(const MainWindow& w) {
     const QMargins frame = w.windowHandle()->frameMargins();
     return u"Form=0,219 %1x%2"_s.arg(729 + frame.left() + frame.right())
         .arg(472 + frame.top() + frame.bottom());
@@ -248,16 +248,17 @@ private slots:
 
         auto first = StartWindow();
         morv::SetOuterGeometry(first.get(), outer);
-        first->SpinEdit1->SetText(spinTexts[0]);
-        first->SpinEdit2->SetText(spinTexts[1]);
-        first->SEKolAfter->SetText(spinTexts[2]);
-        const QList<QCheckBox*> boxes = {first->ChBKavEl, first->ChBKavEn, first->ChBkrug,
-                                         first->ChBany, first->ChBProvResp};
+        first->excerptLengthField->SetText(spinTexts[0]);
+        first->fontSizeField->SetText(spinTexts[1]);
+        first->paragraphSkipField->SetText(spinTexts[2]);
+        const QList<QCheckBox*> boxes = {first->guillemetsBox, first->curlyQuotesBox,
+                                         first->parenthesesBox, first->customPairBox,
+                                         first->speakerCheckBox};
         for (int i = 0; i < boxes.size(); ++i) {
             boxes[i]->setChecked(ticked & (0b10000 >> i));
         }
-        first->EAny->setText(pair);
-        first->CBRazdText->setEditText(separator);
+        first->customPairField->setText(pair);
+        first->separatorBox->setEditText(separator);
         QStringList expected = Snapshot(*first);
         first->close();
         first.reset();
@@ -311,9 +312,9 @@ private slots:
     // The first save creates the file with every entry in load order; only ChBany ticked.
     void FirstSaveWritesTheWholeFile() {
         auto w = StartWindow();
-        w->ChBKavEl->setChecked(false);
-        w->ChBKavEn->setChecked(false);
-        w->ChBkrug->setChecked(false);
+        w->guillemetsBox->setChecked(false);
+        w->curlyQuotesBox->setChecked(false);
+        w->parenthesesBox->setChecked(false);
         const QSize outer = w->frameGeometry().size();
         QCOMPARE(u"Form=0,219 %1x%2"_s.arg(outer.width()).arg(outer.height()), DesignedForm(*w));
         w->close();
@@ -333,7 +334,8 @@ private slots:
         auto w = StartWindow();
         BoxAnswerer answerer;
         QGuiApplication::clipboard()->setText(u"«»\r\n"_s);
-        for (QLineEdit* field : {static_cast<QLineEdit*>(w->EAny), w->CBRazdText->lineEdit()}) {
+        for (QLineEdit* field :
+             {static_cast<QLineEdit*>(w->customPairField), w->separatorBox->lineEdit()}) {
             field->clear();
             field->setFocus();
             QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
@@ -366,19 +368,19 @@ private slots:
             WriteIni(ini);
         }
         PaneFontChanges seen;
-        TForm1 w;
+        MainWindow w;
         QCOMPARE(seen.memo1, changes);
         QCOMPARE(seen.memo2, changes);
         if (changes > 0) {
             // What the handler gives a pane for that size.
             morv::MemoPane reference;
-            reference.setFont(w.Memo1->font());
+            reference.setFont(w.sourcePane->font());
             reference.SetFontSize(size);
-            QCOMPARE(w.Memo1->font(), reference.font());
-            QCOMPARE(w.Memo2->font(), reference.font());
+            QCOMPARE(w.sourcePane->font(), reference.font());
+            QCOMPARE(w.reportPane->font(), reference.font());
         } else {
-            QCOMPARE(w.Memo1->font(), w.font());
-            QCOMPARE(w.Memo2->font(), w.font());
+            QCOMPARE(w.sourcePane->font(), w.font());
+            QCOMPARE(w.reportPane->font(), w.font());
         }
     }
 

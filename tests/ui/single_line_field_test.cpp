@@ -14,8 +14,9 @@ using morv::testing::ShownWindow;
 
 namespace {
 
-QLineEdit* FieldNamed(morv::TForm1& w, const QString& name) {
-    return name == u"EAny"_s ? static_cast<QLineEdit*>(w.EAny) : w.CBRazdText->lineEdit();
+QLineEdit* FieldNamed(morv::MainWindow& w, const QString& name) {
+    return name == u"EAny"_s ? static_cast<QLineEdit*>(w.customPairField)
+                             : w.separatorBox->lineEdit();
 }
 
 }  // namespace
@@ -64,12 +65,14 @@ private slots:
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit->text(), after);
         QCOMPARE(edit->cursorPosition(), caretAfter);
-        QCOMPARE(field == u"EAny"_s ? w->EAny->text() : w->CBRazdText->currentText(), after);
+        QCOMPARE(field == u"EAny"_s ? w->customPairField->text() : w->separatorBox->currentText(),
+                 after);
     }
 
     void DropKeepsTheFirstLine() {
         ShownWindow w;
-        for (QLineEdit* edit : {static_cast<QLineEdit*>(w->EAny), w->CBRazdText->lineEdit()}) {
+        for (QLineEdit* edit :
+             {static_cast<QLineEdit*>(w->customPairField), w->separatorBox->lineEdit()}) {
             edit->clear();
             QMimeData data;
             data.setText(u"“\r\n”"_s);
@@ -87,10 +90,10 @@ private slots:
 
     void TextSetByTheProgramKeepsItsFirstLine() {
         ShownWindow w;
-        w->EAny->setText(u"()\r\n[]"_s);
-        QCOMPARE(w->EAny->text(), u"()"_s);
-        w->CBRazdText->setEditText(u":\n–"_s);
-        QCOMPARE(w->CBRazdText->currentText(), u":"_s);
+        w->customPairField->setText(u"()\r\n[]"_s);
+        QCOMPARE(w->customPairField->text(), u"()"_s);
+        w->separatorBox->setEditText(u":\n–"_s);
+        QCOMPARE(w->separatorBox->currentText(), u":"_s);
     }
 };
 

@@ -95,7 +95,7 @@ struct ScriptedChooser : FileChooser {
     }
 };
 
-inline ScriptedChooser* UseScriptedChooser(TForm1& window) {
+inline ScriptedChooser* UseScriptedChooser(MainWindow& window) {
     auto chooser = std::make_unique<ScriptedChooser>();
     ScriptedChooser* raw = chooser.get();
     window.Transcripts()->SetFileChooser(std::move(chooser));

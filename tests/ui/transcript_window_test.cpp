@@ -54,9 +54,9 @@ QString ShownCaption(const ShownWindow& w) {
 }
 
 void TypeAtStart(ShownWindow& w, const QString& text) {
-    w->Memo1->setFocus();
-    w->Memo1->moveCursor(QTextCursor::Start);
-    morv::testing::TypeText(w->Memo1, text);
+    w->sourcePane->setFocus();
+    w->sourcePane->moveCursor(QTextCursor::Start);
+    morv::testing::TypeText(w->sourcePane, text);
 }
 
 void DropOn(QWidget* target, const QMimeData& data) {
@@ -71,13 +71,13 @@ void DropOn(QWidget* target, const QMimeData& data) {
 
 QWidget* DropTarget(const ShownWindow& w, const QString& name) {
     if (name == u"source pane") {
-        return w->Memo1->viewport();
+        return w->sourcePane->viewport();
     }
     if (name == u"report pane") {
-        return w->Memo2->viewport();
+        return w->reportPane->viewport();
     }
     if (name == u"custom pair field") {
-        return w->EAny;
+        return w->customPairField;
     }
     return w.form.get();
 }
@@ -106,7 +106,7 @@ QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = {}) {
         }
     });
     look.start(10);
-    QWidget* viewport = w->Memo1->viewport();
+    QWidget* viewport = w->sourcePane->viewport();
     const QPoint at = viewport->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
@@ -145,8 +145,8 @@ private slots:
         QDir::setCurrent(before);
 
         QCOMPARE(answerer.Seen().size(), size_t(0));
-        QCOMPARE(w->Memo1->PaneText(), LibraryText(path));
-        QVERIFY(!w->Memo1->PaneText().isEmpty());
+        QCOMPARE(w->sourcePane->PaneText(), LibraryText(path));
+        QVERIFY(!w->sourcePane->PaneText().isEmpty());
         // The second file goes to a window of its own, named by its absolute path.
         QCOMPARE(w.otherWindows.size(), 1);
         QVERIFY(QFileInfo(w.otherWindows.front()).isAbsolute());
@@ -158,7 +158,7 @@ private slots:
         TypeAtStart(w, u"Ж"_s);
         QVERIFY(w->isWindowModified());
         QCOMPARE(ShownCaption(w), fixture + u"* — "_s + kPlainCaption);
-        QTest::keyClick(w->Memo1, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(!w->isWindowModified());  // back to what the file holds
     }
 
@@ -177,14 +177,14 @@ private slots:
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(opened));
         TypeAtStart(w, u"Ж"_s);
-        const QString text = w->Memo1->PaneText();
+        const QString text = w->sourcePane->PaneText();
         BoxAnswerer answerer;
         QVERIFY(!w->Transcripts()->Open(path));
         QCOMPARE(answerer.Seen().size(), size_t(1));  // no question about the edits
         QCOMPARE(answerer.Seen().front().icon, QMessageBox::Critical);
         QVERIFY2(answerer.Seen().front().text.contains(QFileInfo(path).fileName()),
                  qPrintable(answerer.Seen().front().text));
-        QCOMPARE(w->Memo1->PaneText(), text);
+        QCOMPARE(w->sourcePane->PaneText(), text);
         QCOMPARE(w->Transcripts()->FilePath(), opened);
         QCOMPARE(ShownCaption(w), u"utf8_lf.txt* — "_s + kPlainCaption);
     }
@@ -204,11 +204,11 @@ private slots:
         files.setUrls({QUrl(u"https://example.org/x.docx"_s), QUrl::fromLocalFile(first),
                        QUrl::fromLocalFile(DocumentFixture(u"utf8_lf.txt"_s))});
         files.setText(first);  // what a file manager adds; it must not land in a field
-        const QString pairBefore = w->EAny->text();
+        const QString pairBefore = w->customPairField->text();
         DropOn(DropTarget(w, target), files);
-        QTRY_COMPARE(w->Memo1->PaneText(), LibraryText(first));
+        QTRY_COMPARE(w->sourcePane->PaneText(), LibraryText(first));
         QCOMPARE(ShownCaption(w), u"interview.odt — "_s + kPlainCaption);
-        QCOMPARE(w->EAny->text(), pairBefore);
+        QCOMPARE(w->customPairField->text(), pairBefore);
         QCOMPARE(w.otherWindows, QStringList{DocumentFixture(u"utf8_lf.txt"_s)});
     }
 
@@ -217,10 +217,10 @@ private slots:
         ShownWindow w;
         QMimeData text;
         text.setText(u"брошенный текст"_s);
-        QWidget* viewport = w->Memo1->viewport();
+        QWidget* viewport = w->sourcePane->viewport();
         DropOn(viewport, text);
         QCoreApplication::processEvents();
-        QCOMPARE(w->Memo1->PaneText(), u"брошенный текст"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"брошенный текст"_s);
         QCOMPARE(w->Transcripts()->FilePath(), QString());
         QCOMPARE(ShownCaption(w), kPlainCaption);
     }
@@ -232,8 +232,8 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toOpen = DocumentFixture(u"interview.docx"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(w->Memo1->PaneText(), LibraryText(chooser->toOpen));
+        QTest::keyClick(w->sourcePane, Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(w->sourcePane->PaneText(), LibraryText(chooser->toOpen));
 
         chooser->toOpen = DocumentFixture(u"utf8_lf.txt"_s);
         const QStringList entries = OpenSourceMenu(w, u"Открыть…"_s);
@@ -245,7 +245,7 @@ private slots:
             QVERIFY2(entry == u"-" || entry.contains(QRegularExpression(u"[а-яА-Я]"_s)),
                      qPrintable(entry));
         }
-        QCOMPARE(w->Memo1->PaneText(), LibraryText(chooser->toOpen));
+        QCOMPARE(w->sourcePane->PaneText(), LibraryText(chooser->toOpen));
 
         for (QTranslator* translator : qApp->findChildren<QTranslator*>()) {
             QCoreApplication::removeTranslator(translator);
@@ -284,11 +284,11 @@ private slots:
             TypeAtStart(w, u"Ж"_s);
         } else if (edit == u"paste") {
             QGuiApplication::clipboard()->setText(u"из буфера"_s);
-            QTest::mouseClick(w->BtPaste, Qt::LeftButton);
+            QTest::mouseClick(w->pasteButton, Qt::LeftButton);
         } else if (edit == u"clear") {
-            QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
+            QTest::mouseClick(w->clearButton, Qt::LeftButton);
         }
-        const QString text = w->Memo1->PaneText();
+        const QString text = w->sourcePane->PaneText();
 
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
@@ -300,7 +300,7 @@ private slots:
         }
         QCOMPARE(w->IsEnding(), closed);
         QCOMPARE(w->isVisible(), !closed);
-        QCOMPARE(w->Memo1->PaneText(), text);
+        QCOMPARE(w->sourcePane->PaneText(), text);
         if (saved && text.isEmpty()) {
             QCOMPARE(ReadBytes(path), QByteArray());
         } else if (saved) {
@@ -329,16 +329,16 @@ private slots:
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(first));
         TypeAtStart(w, u"Ж"_s);
-        const QString edited = w->Memo1->PaneText();
+        const QString edited = w->sourcePane->PaneText();
 
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
         QMimeData files;
         files.setUrls({QUrl::fromLocalFile(second)});
-        DropOn(w->Memo1->viewport(), files);
+        DropOn(w->sourcePane->viewport(), files);
         QTRY_COMPARE(answerer.Seen().size(), size_t(1));
         QCOMPARE(answerer.Seen().front().text, u"Сохранить изменения?"_s);
-        QTRY_COMPARE(w->Memo1->PaneText(), opened ? LibraryText(second) : edited);
+        QTRY_COMPARE(w->sourcePane->PaneText(), opened ? LibraryText(second) : edited);
         QCOMPARE(w->Transcripts()->FilePath(), opened ? second : first);
         QCOMPARE(w->isWindowModified(), !opened);
         if (saved) {
@@ -375,17 +375,17 @@ private slots:
         QVERIFY(w->Transcripts()->Open(path));
         BoxAnswerer answerer;
 
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadBytes(path), original);
 
         TypeAtStart(w, u"Ж"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(ReadBytes(path),
                  original.left(markLength) + typedBytes + original.mid(markLength));
         QVERIFY(!w->isWindowModified());
         QCOMPARE(chooser->saveQuestions, 0);
         QCOMPARE(answerer.Seen().size(), size_t(0));
-        QCOMPARE(LibraryText(path), w->Memo1->PaneText());
+        QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
     }
 
     // Save As offers a document's own format first, then OpenDocument and UTF-8 text; from
@@ -410,7 +410,7 @@ private slots:
         QVERIFY(w->Transcripts()->Open(source));
         TypeAtStart(w, u"Ж"_s);
 
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(chooser->saveQuestions, 1);
         const QString own = QFileInfo(fixture).suffix();
         QStringList offered;
@@ -424,7 +424,7 @@ private slots:
                  folder.Path(QFileInfo(fixture).completeBaseName() + u'.' + own));
         QCOMPARE(ReadBytes(source), original);
         // A line break within a paragraph stays one in UTF-8 plain text too (U+2028).
-        auto saved = [&] { return w->Memo1->PaneText(); };
+        auto saved = [&] { return w->sourcePane->PaneText(); };
         QCOMPARE(LibraryText(chooser->toSave), saved());
         QCOMPARE(ShownCaption(w), saveAs + u" — "_s + kPlainCaption);
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
@@ -438,7 +438,7 @@ private slots:
         }
 
         TypeAtStart(w, u"Ё"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(chooser->saveQuestions, 1);  // its own file now
         QCOMPARE(LibraryText(chooser->toSave), saved());
         QCOMPARE(ReadBytes(source), original);
@@ -450,15 +450,15 @@ private slots:
         FileFolder folder;
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
-        TypeText(w->Memo1, u"«Текст»"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        TypeText(w->sourcePane, u"«Текст»"_s);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(chooser->saveQuestions, 1);
         QCOMPARE(chooser->offered[0].suffix, u"txt"_s);
         QCOMPARE(w->Transcripts()->FilePath(), QString());
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
 
         chooser->toSave = folder.Path(u"новый.txt"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(chooser->saveQuestions, 2);
         QCOMPARE(ReadBytes(chooser->toSave), "«Текст»"_ba);
         QCOMPARE(ShownCaption(w), u"новый.txt — "_s + kPlainCaption);
@@ -480,14 +480,14 @@ private slots:
         TypeAtStart(w, u"中"_s);
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY(answerer.Seen().front().text.contains(u"windows1251_crlf.txt"_s));
         QVERIFY(answerer.Seen().front().text.contains(u"UTF-8"_s));
         if (answer == QMessageBox::Yes) {
             const morv::TranscriptReading saved = morv::ReadTranscript(path);
             QVERIFY(saved.ok());
-            QCOMPARE(saved.transcript->text, w->Memo1->PaneText());
+            QCOMPARE(saved.transcript->text, w->sourcePane->PaneText());
             QCOMPARE(saved.transcript->layout.encoding, TextEncoding::Utf8);
             QCOMPARE(saved.transcript->layout.lineEnding, morv::LineEnding::CrLf);
             QVERIFY(!w->isWindowModified());
@@ -513,7 +513,7 @@ private slots:
         w->Transcripts()->ReplaceText(u"первая\fвторая\vстрока"_s, false);
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY2(answerer.Seen().front().text.contains(u"2 шт."_s),
                  qPrintable(answerer.Seen().front().text));
@@ -538,11 +538,11 @@ private slots:
         TypeAtStart(w, u"Ж"_s);
         QVERIFY(QDir(folder.Path(u"gone"_s)).removeRecursively());
         BoxAnswerer answerer;
-        QTest::keyClick(w->Memo1, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QCOMPARE(answerer.Seen().front().icon, QMessageBox::Critical);
         QVERIFY(answerer.Seen().front().text.contains(u"a.txt"_s));
-        QCOMPARE(w->Memo1->PaneText(), u"Ж«а»\r\n"_s);
+        QCOMPARE(w->sourcePane->PaneText(), u"Ж«а»\r\n"_s);
         QVERIFY(w->isWindowModified());
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
     }
@@ -561,24 +561,24 @@ private slots:
         QFETCH(QString, button);
         QFETCH(bool, inThePane);
         ShownWindow w;
-        TypeText(w->Memo1, u"первая"_s);
-        QTest::keyClick(w->Memo1, Qt::Key_Return);
-        TypeText(w->Memo1, u"вторая"_s);
-        const QString typed = w->Memo1->PaneText();
+        TypeText(w->sourcePane, u"первая"_s);
+        QTest::keyClick(w->sourcePane, Qt::Key_Return);
+        TypeText(w->sourcePane, u"вторая"_s);
+        const QString typed = w->sourcePane->PaneText();
         QGuiApplication::clipboard()->setText(u"из\r\nбуфера"_s);
 
         auto* clicked = w->findChild<QPushButton*>(button);
         QTest::mouseClick(clicked, Qt::LeftButton);
-        QCOMPARE(w->Memo1->PaneText(), button == u"BtPaste" ? u"из\r\nбуфера"_s : QString());
-        QWidget* keyTarget = inThePane ? static_cast<QWidget*>(w->Memo1) : clicked;
+        QCOMPARE(w->sourcePane->PaneText(), button == u"BtPaste" ? u"из\r\nбуфера"_s : QString());
+        QWidget* keyTarget = inThePane ? static_cast<QWidget*>(w->sourcePane) : clicked;
         if (inThePane) {
-            w->Memo1->setFocus();
+            w->sourcePane->setFocus();
         }
         QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(w->Memo1->PaneText(), typed);
+        QCOMPARE(w->sourcePane->PaneText(), typed);
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
         QTest::keyClick(keyTarget, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        QCOMPARE(w->Memo1->PaneText(), button == u"BtPaste" ? u"из\r\nбуфера"_s : QString());
+        QCOMPARE(w->sourcePane->PaneText(), button == u"BtPaste" ? u"из\r\nбуфера"_s : QString());
     }
 
     // The check run, the jump and the highlight work on text that came from a file.
@@ -589,30 +589,30 @@ private slots:
                  QString());
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(path));
-        w->ChBKavEl->setChecked(true);
-        w->ChBkrug->setChecked(true);
+        w->guillemetsBox->setChecked(true);
+        w->parenthesesBox->setChecked(true);
         BoxAnswerer answerer;
-        w->BitBtn1->click();
+        w->startButton->click();
         QVERIFY(morv::testing::WaitForRunEnd(*w));
-        QCOMPARE(w->StatusPanel->text(), u"« - 1; » - 0( - 0; ) - 1"_s);
+        QCOMPARE(w->statusLine->text(), u"« - 1; » - 0( - 0; ) - 1"_s);
         QVERIFY(w->Findings()->Highlighter().MarkCount() > 0);
-        QTextBlock finding = w->Memo2->document()->begin();
+        QTextBlock finding = w->reportPane->document()->begin();
         while (finding.isValid() && !morv::FindingIndexOf(finding)) {
             finding = finding.next();
         }
         QVERIFY(finding.isValid());
         QVERIFY(w->Findings()->JumpFrom(finding));
-        QCOMPARE(w->Memo1->textCursor().selectedText(), u"«"_s);
+        QCOMPARE(w->sourcePane->textCursor().selectedText(), u"«"_s);
 
         // Another file leaves nothing of the last one's run in view.
         const QString other = folder.Path(u"other.odt"_s);
         QCOMPARE(morv::SaveTranscriptOdt(other, u"Инт – «ещё»"_s), QString());
         QVERIFY(w->Transcripts()->Open(other));
-        QCOMPARE(w->Memo2->PaneText(), QString());
-        QCOMPARE(w->StatusPanel->text(), QString());
+        QCOMPARE(w->reportPane->PaneText(), QString());
+        QCOMPARE(w->statusLine->text(), QString());
         QCOMPARE(w->FindingValues()->Size(), std::size_t(0));
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 0);
-        QVERIFY(w->Memo1->extraSelections().isEmpty());
+        QVERIFY(w->sourcePane->extraSelections().isEmpty());
         QVERIFY(!w->FindingPlaces()->isVisible());
         QVERIFY(!w->FindingPosition->isVisible());
     }

@@ -19,41 +19,42 @@
 namespace morv::testing {
 
 struct ShownWindow {
-    std::unique_ptr<TForm1> form = std::make_unique<TForm1>();
+    std::unique_ptr<MainWindow> form = std::make_unique<MainWindow>();
     // The files the window would have opened in windows of their own: no process is started.
     QStringList otherWindows;
 
     ShownWindow() {
-        TForm1& w = *form;
+        MainWindow& w = *form;
         w.findChild<OtherWindows*>()->SetStarter([this](const QString& file) {
             otherWindows << file;
             return true;
         });
-        for (QCheckBox* box : {w.ChBKavEl, w.ChBKavEn, w.ChBkrug, w.ChBany, w.ChBProvResp}) {
+        for (QCheckBox* box : {w.guillemetsBox, w.curlyQuotesBox, w.parenthesesBox, w.customPairBox,
+                               w.speakerCheckBox}) {
             box->setChecked(false);
         }
-        w.SpinEdit1->SetValue(10);
-        w.SpinEdit2->SetValue(8);
-        w.SEKolAfter->SetValue(0);
-        w.EAny->setText(QStringLiteral("[]"));
-        w.CBRazdText->setEditText(QStringLiteral("\u2013"));
+        w.excerptLengthField->SetValue(10);
+        w.fontSizeField->SetValue(8);
+        w.paragraphSkipField->SetValue(0);
+        w.customPairField->setText(QStringLiteral("[]"));
+        w.separatorBox->setEditText(QStringLiteral("\u2013"));
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));
         // After the first expose, which applies the stored rectangle of Morv.ini.
         w.resize(760, 520);
     }
-    TForm1* operator->() const { return form.get(); }
-    TForm1& operator*() const { return *form; }
+    MainWindow* operator->() const { return form.get(); }
+    MainWindow& operator*() const { return *form; }
 };
 
 // A run goes on after the click that started it; these wait until it is over (its notices
 // answered by whoever answers them meanwhile).
-inline bool WaitForRunEnd(const TForm1& w) {
+inline bool WaitForRunEnd(const MainWindow& w) {
     return QTest::qWaitFor([&] { return w.CurrentRun() == nullptr; }, 60000);
 }
-inline void ClickStart(TForm1& w) {
-    QTest::mouseClick(w.BitBtn1, Qt::LeftButton);
+inline void ClickStart(MainWindow& w) {
+    QTest::mouseClick(w.startButton, Qt::LeftButton);
     QVERIFY(WaitForRunEnd(w));
 }
 

@@ -64,11 +64,11 @@ private slots:
         QFETCH(QString, clicked);
         ShownWindow w;
         QGuiApplication::clipboard()->setText(u"pasted"_s);
-        w->Memo1->setPlainText(u"ab"_s);
-        w->Memo2->setPlainText(u"cd"_s);
-        QSignalSpy start(w->BitBtn1, &QPushButton::clicked);
-        QSignalSpy clear(w->BitBtn2, &QPushButton::clicked);
-        QSignalSpy paste(w->BtPaste, &QPushButton::clicked);
+        w->sourcePane->setPlainText(u"ab"_s);
+        w->reportPane->setPlainText(u"cd"_s);
+        QSignalSpy start(w->startButton, &QPushButton::clicked);
+        QSignalSpy clear(w->clearButton, &QPushButton::clicked);
+        QSignalSpy paste(w->pasteButton, &QPushButton::clicked);
         w->findChild<QWidget*>(focus)->setFocus();
         QCOMPARE(NamedFocus(), focus);
 
@@ -78,17 +78,17 @@ private slots:
         QCOMPARE(start.count(), clicked == u"BitBtn1" ? 1 : 0);
         QCOMPARE(clear.count(), clicked == u"BitBtn2" ? 1 : 0);
         QCOMPARE(paste.count(), clicked == u"BtPaste" ? 1 : 0);
-        QCOMPARE(w->Memo1->blockCount(), clicked == u"Memo1" ? 2 : 1);
-        QCOMPARE(w->Memo2->blockCount(), clicked == u"Memo2" ? 2 : 1);
-        QCOMPARE(w->SpinEdit1->text(), u"10"_s);
+        QCOMPARE(w->sourcePane->blockCount(), clicked == u"Memo1" ? 2 : 1);
+        QCOMPARE(w->reportPane->blockCount(), clicked == u"Memo2" ? 2 : 1);
+        QCOMPARE(w->excerptLengthField->text(), u"10"_s);
     }
 
     // Tab walks the controls as they stand on the screen and wraps; fields entered by Tab have
     // all their text selected.
     void TabOrder() {
         ShownWindow w;
-        w->SpinEdit1->SetText(u"250"_s);
-        w->Memo1->setFocus();
+        w->excerptLengthField->SetText(u"250"_s);
+        w->sourcePane->setFocus();
         const QStringList expected = {
             u"BitBtn2"_s, u"BtPaste"_s,     u"ChBKavEl"_s,   u"SpinEdit1"_s,
             u"ChBkrug"_s, u"ChBKavEn"_s,    u"SpinEdit2"_s,  u"ChBany"_s,
@@ -133,7 +133,7 @@ private slots:
             QWidget* after = controls[i];
             const QString pair = before->objectName() + u" then "_s + after->objectName();
             if (halfOf(before) != halfOf(after)) {
-                QVERIFY2(halfOf(before) == w->Panel2 && halfOf(after) == w->Panel3,
+                QVERIFY2(halfOf(before) == w->leftHalf && halfOf(after) == w->rightHalf,
                          qPrintable(pair));
                 continue;
             }
@@ -161,30 +161,30 @@ private slots:
         QFETCH(QString, clipboard);
         QFETCH(QString, paneText);
         ShownWindow w;
-        w->Memo1->setPlainText(u"old text"_s);
+        w->sourcePane->setPlainText(u"old text"_s);
         if (clipboard.isNull()) {
             QGuiApplication::clipboard()->clear();
         } else {
             QGuiApplication::clipboard()->setText(clipboard);
         }
-        QTest::mouseClick(w->BtPaste, Qt::LeftButton);
-        QCOMPARE(w->Memo1->PaneText(), paneText);
+        QTest::mouseClick(w->pasteButton, Qt::LeftButton);
+        QCOMPARE(w->sourcePane->PaneText(), paneText);
 
-        w->Memo1->setPlainText(u"more"_s);
-        QTest::mouseClick(w->BitBtn2, Qt::LeftButton);
-        QCOMPARE(w->Memo1->PaneText(), QString());
+        w->sourcePane->setPlainText(u"more"_s);
+        QTest::mouseClick(w->clearButton, Qt::LeftButton);
+        QCOMPARE(w->sourcePane->PaneText(), QString());
     }
 
     // Every text change of SpinEdit2 applies its size to both panes at once.
     void FontSizeFollowsEveryKeystroke() {
         ShownWindow w;
-        const double dpi = w->Memo1->logicalDpiY();
+        const double dpi = w->sourcePane->logicalDpiY();
         const double platformPoints = QApplication::font().pointSizeF();
-        QLineEdit* edit = w->SpinEdit2->findChild<QLineEdit*>();
-        w->SpinEdit2->setFocus();
+        QLineEdit* edit = w->fontSizeField->findChild<QLineEdit*>();
+        w->fontSizeField->setFocus();
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Delete);  // "" reads as 0: the default size
-        for (auto* pane : {w->Memo1, w->Memo2}) {
+        for (auto* pane : {w->sourcePane, w->reportPane}) {
             QCOMPARE(pane->font().pointSizeF(), platformPoints);
         }
         const struct {
@@ -193,29 +193,29 @@ private slots:
         } steps[] = {{'1', qRound(1 * dpi / 72)}, {'2', qRound(12 * dpi / 72)}};
         for (const auto& step : steps) {
             QTest::keyClick(edit, step.key);
-            for (auto* pane : {w->Memo1, w->Memo2}) {
+            for (auto* pane : {w->sourcePane, w->reportPane}) {
                 QCOMPARE(pane->font().pixelSize(), step.pixels);
             }
         }
         // A negative size is the height of the whole character cell.
-        w->SpinEdit2->SetText(u"-20"_s);
-        for (auto* pane : {w->Memo1, w->Memo2}) {
+        w->fontSizeField->SetText(u"-20"_s);
+        for (auto* pane : {w->sourcePane, w->reportPane}) {
             QVERIFY(qAbs(QFontMetrics(pane->font()).height() - qRound(20 * dpi / 72)) <= 1);
         }
         // Whatever is typed, the panes get a font they can show.
-        w->SpinEdit2->SetText(u"2147483647"_s);
-        QVERIFY(w->Memo1->font().pixelSize() > 0);
+        w->fontSizeField->SetText(u"2147483647"_s);
+        QVERIFY(w->sourcePane->font().pixelSize() > 0);
     }
 
     void HelpLinkTurnsRedUnderThePointer() {
         ShownWindow w;
         const QColor normal = w->palette().color(QPalette::WindowText);
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
-        QApplication::sendEvent(w->Label5, &enter);
-        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        QApplication::sendEvent(w->helpLink, &enter);
+        QCOMPARE(w->helpLink->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         QEvent leave(QEvent::Leave);
-        QApplication::sendEvent(w->Label5, &leave);
-        QCOMPARE(w->Label5->palette().color(QPalette::WindowText), normal);
+        QApplication::sendEvent(w->helpLink, &leave);
+        QCOMPARE(w->helpLink->palette().color(QPalette::WindowText), normal);
     }
 
     // F1 opens the help page from any control, as a click on Справка does.
@@ -234,7 +234,7 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
         QTRY_COMPARE(browser.Pages().size(), 1);
         QVERIFY(browser.Pages().front().endsWith(u"/help/index.html"_s));
-        QCOMPARE(browser.Pages().front(), QUrl(w->Label5->toolTip()).toLocalFile());
+        QCOMPARE(browser.Pages().front(), QUrl(w->helpLink->toolTip()).toLocalFile());
     }
 };
 

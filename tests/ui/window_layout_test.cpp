@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QMouseEvent>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include "ui/widgets/dock_layout.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/pane_splitter.h"
+#include "ui/window/control_names.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::ShownWindow;
@@ -136,13 +138,30 @@ private slots:
         QCOMPARE(w->objectName(), u"Form1"_s);
         QCOMPARE(w->windowTitle(), u"Находим недостающие кавычки"_s);
         QVERIFY(!w->windowIcon().isNull());
-        QVERIFY(w->StatusBar1->isSizeGripEnabled());
-        QVERIFY(w->Label5->toolTip().startsWith(u"file:///"_s));
-        QVERIFY(w->Label5->toolTip().endsWith(u"/help/index.html"_s));
+        QVERIFY(w->statusBar->isSizeGripEnabled());
+        QVERIFY(w->helpLink->toolTip().startsWith(u"file:///"_s));
+        QVERIFY(w->helpLink->toolTip().endsWith(u"/help/index.html"_s));
         for (const char* hidden : {"RadioGroup1", "Label2", "Label3"}) {
             QVERIFY2(!w->findChild<QWidget*>(QLatin1String(hidden))->isVisible(), hidden);
         }
-        QCOMPARE(w->RadioGroup1->title(), u"RadioGroup1"_s);
+        QCOMPARE(w->unusedRadioGroup->title(), u"RadioGroup1"_s);
+    }
+
+    // Each member is the control found by its name: the settings, screen-reader scripts and the
+    // tests above reach the controls by name, the code by member.
+    void MembersCarryTheirNames() {
+        ShownWindow w;
+        QSet<QString> seen;
+        for (const auto& [name, control] : NamedControls(*w)) {
+            QVERIFY2(control != nullptr, name);
+            QCOMPARE(control->objectName(), QLatin1String(name));
+            QVERIFY2(!seen.contains(QLatin1String(name)), name);
+            seen.insert(QLatin1String(name));
+            if (control != w.form.get()) {
+                QCOMPARE(w->findChild<QWidget*>(QLatin1String(name)), control);
+            }
+        }
+        QCOMPARE(seen.size(), 30);
     }
 
     // Docked parts keep their extents at any size; a small window clips, nothing enlarges it.
@@ -159,15 +178,15 @@ private slots:
         w->resize(client);
         QTest::qWait(0);
         QCOMPARE(w->size(), client);
-        QCOMPARE(w->StatusBar1->geometry(), QRect(0, client.height() - 19, client.width(), 19));
-        QCOMPARE(w->Panel2->geometry(), QRect(0, 0, 361, qMax(0, client.height() - 19)));
-        QCOMPARE(w->Splitter1->geometry(), QRect(361, 0, 8, qMax(0, client.height() - 19)));
-        QCOMPARE(w->Panel3->x(), 369);
-        QCOMPARE(w->Panel3->width(), qMax(0, client.width() - 369));
+        QCOMPARE(w->statusBar->geometry(), QRect(0, client.height() - 19, client.width(), 19));
+        QCOMPARE(w->leftHalf->geometry(), QRect(0, 0, 361, qMax(0, client.height() - 19)));
+        QCOMPARE(w->halvesSplitter->geometry(), QRect(361, 0, 8, qMax(0, client.height() - 19)));
+        QCOMPARE(w->rightHalf->x(), 369);
+        QCOMPARE(w->rightHalf->width(), qMax(0, client.width() - 369));
         // Inside a panel, docking starts within its one-pixel bevel.
-        QCOMPARE(w->Panel1->geometry(), QRect(1, w->Panel2->height() - 1 - 135, 359, 135));
-        QCOMPARE(w->Panel4->height(), 94);
-        QCOMPARE(w->Memo1->height(), qMax(0, w->Panel2->height() - 2 - 135));
+        QCOMPARE(w->optionArea->geometry(), QRect(1, w->leftHalf->height() - 1 - 135, 359, 135));
+        QCOMPARE(w->commandArea->height(), 94);
+        QCOMPARE(w->sourcePane->height(), qMax(0, w->leftHalf->height() - 2 - 135));
     }
 
     void SplitterDrag_data() {
@@ -187,11 +206,11 @@ private slots:
         QFETCH(bool, escape);
         QFETCH(int, leftWidth);
         ShownWindow w;
-        DragSplitter(w->Splitter1, dx, escape);
-        QCOMPARE(w->Panel2->width(), leftWidth);
-        QCOMPARE(w->Splitter1->x(), leftWidth);
-        QCOMPARE(w->Panel3->width(), 760 - leftWidth - 8);
-        QCOMPARE(w->Panel1->height(), 135);
+        DragSplitter(w->halvesSplitter, dx, escape);
+        QCOMPARE(w->leftHalf->width(), leftWidth);
+        QCOMPARE(w->halvesSplitter->x(), leftWidth);
+        QCOMPARE(w->rightHalf->width(), 760 - leftWidth - 8);
+        QCOMPARE(w->optionArea->height(), 135);
     }
 };
 

@@ -73,20 +73,20 @@ private:
         QFETCH(QString, separator);
         ShownWindow w;
         w->Pacing = pacing;
-        w->Memo1->setPlainText(source);
-        w->ChBProvResp->setChecked(boxes & Speakers);
-        w->ChBKavEl->setChecked(boxes & Guillemets);
-        w->ChBKavEn->setChecked(boxes & Curly);
-        w->ChBkrug->setChecked(boxes & Parentheses);
-        w->ChBany->setChecked(boxes & Custom);
-        w->EAny->setText(customPair);
-        w->SpinEdit1->SetValue(excerpt);
-        w->SEKolAfter->SetValue(skip);
-        w->CBRazdText->setEditText(separator);
-        w->Memo2->setPlainText(u"from before"_s);
-        w->StatusPanel->setText(u"from before"_s);
+        w->sourcePane->setPlainText(source);
+        w->speakerCheckBox->setChecked(boxes & Speakers);
+        w->guillemetsBox->setChecked(boxes & Guillemets);
+        w->curlyQuotesBox->setChecked(boxes & Curly);
+        w->parenthesesBox->setChecked(boxes & Parentheses);
+        w->customPairBox->setChecked(boxes & Custom);
+        w->customPairField->setText(customPair);
+        w->excerptLengthField->SetValue(excerpt);
+        w->paragraphSkipField->SetValue(skip);
+        w->separatorBox->setEditText(separator);
+        w->reportPane->setPlainText(u"from before"_s);
+        w->statusLine->setText(u"from before"_s);
 
-        BoxAnswerer answerer([&] { return w->Memo2->PaneText(); });
+        BoxAnswerer answerer([&] { return w->reportPane->PaneText(); });
         morv::testing::ClickStart(*w);
 
         const std::u16string text = source.toStdU16String();
@@ -127,8 +127,8 @@ private:
         }
         QCOMPARE(notices, expectedNotices);
         QCOMPARE(snapshots, expectedSnapshots);
-        QCOMPARE(w->Memo2->PaneText(), report);
-        QCOMPARE(w->StatusPanel->text(), ToQ(engine.Status));
+        QCOMPARE(w->reportPane->PaneText(), report);
+        QCOMPARE(w->statusLine->text(), ToQ(engine.Status));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
     }
 
@@ -137,14 +137,14 @@ private slots:
     // before the run reads it.
     void StartClampsTheFieldBeingTyped() {
         ShownWindow w;
-        w->Memo1->setPlainText(u"«0123456789abcdef"_s);
-        w->ChBKavEl->setChecked(true);
-        w->SpinEdit1->setFocus();
-        w->SpinEdit1->SetText(u"2000"_s);
+        w->sourcePane->setPlainText(u"«0123456789abcdef"_s);
+        w->guillemetsBox->setChecked(true);
+        w->excerptLengthField->setFocus();
+        w->excerptLengthField->SetText(u"2000"_s);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
-        QCOMPARE(w->SpinEdit1->text(), u"1000"_s);
-        const std::u16string text = w->Memo1->PaneText().toStdU16String();
+        QCOMPARE(w->excerptLengthField->text(), u"1000"_s);
+        const std::u16string text = w->sourcePane->PaneText().toStdU16String();
         morv::CheckInputs inputs;
         inputs.SourceText = text;
         inputs.CheckGuillemets = true;
@@ -155,33 +155,34 @@ private slots:
         for (const std::u16string& line : engine.Report) {
             report += ToQ(line) + u"\r\n"_s;
         }
-        QCOMPARE(w->Memo2->PaneText(), report);
+        QCOMPARE(w->reportPane->PaneText(), report);
     }
 
     // A text of nothing but opening marks: the pane takes the first findings and leaves the
     // rest out, the status line still counts them all, and a note says how many are missing.
     void FindingsPastTheLimitAreCountedNotShown() {
         ShownWindow w;
-        w->Memo1->setPlainText(QString(int(morv::ReportPaneSink::kMaxFindings) + 3, u'«'));
-        for (QCheckBox* box : {w->ChBProvResp, w->ChBKavEn, w->ChBkrug, w->ChBany}) {
+        w->sourcePane->setPlainText(QString(int(morv::ReportPaneSink::kMaxFindings) + 3, u'«'));
+        for (QCheckBox* box :
+             {w->speakerCheckBox, w->curlyQuotesBox, w->parenthesesBox, w->customPairBox}) {
             box->setChecked(false);
         }
-        w->ChBKavEl->setChecked(true);
+        w->guillemetsBox->setChecked(true);
         BoxAnswerer answerer;
         morv::testing::ClickStart(*w.form);
 
-        const std::u16string text = w->Memo1->PaneText().toStdU16String();
+        const std::u16string text = w->sourcePane->PaneText().toStdU16String();
         morv::CheckInputs inputs;
         inputs.SourceText = text;
         inputs.CheckGuillemets = true;
-        inputs.ExcerptLength = w->SpinEdit1->Value();
+        inputs.ExcerptLength = w->excerptLengthField->Value();
         RecordingSink engine;
         morv::RunChecks(inputs, engine);
-        QCOMPARE(w->Memo2->document()->blockCount(), int(engine.Report.size()) - 3 + 1);
-        QCOMPARE(w->StatusPanel->text(), ToQ(engine.Status));
-        auto* note = w->StatusBar1->findChild<QLabel*>(u"StoppedNote"_s);
+        QCOMPARE(w->reportPane->document()->blockCount(), int(engine.Report.size()) - 3 + 1);
+        QCOMPARE(w->statusLine->text(), ToQ(engine.Status));
+        auto* note = w->statusBar->findChild<QLabel*>(u"StoppedNote"_s);
         QVERIFY(note);
-        QCOMPARE(note->text(), morv::TForm1::OmittedFindingsNote(100000, 3));
+        QCOMPARE(note->text(), morv::MainWindow::OmittedFindingsNote(100000, 3));
     }
 };
 

@@ -8,20 +8,20 @@
 namespace morv {
 namespace {
 
-QPointer<TForm1>& WindowToEnd() {
-    static QPointer<TForm1> window;
+QPointer<MainWindow>& WindowToEnd() {
+    static QPointer<MainWindow> window;
     return window;
 }
 
 void EndWindowAtExit() {
-    if (TForm1* window = WindowToEnd().data()) {
+    if (MainWindow* window = WindowToEnd().data()) {
         window->EndWithoutDisplay();
     }
 }
 
 }  // namespace
 
-void EndWithWindowOnExit(TForm1* window) {
+void EndWithWindowOnExit(MainWindow* window) {
     // The pointer's static first: exit() destroys statics and runs handlers in the reverse
     // order of their making, so the handler must be registered after it to find it alive.
     WindowToEnd() = window;

@@ -28,15 +28,15 @@ int main(int argc, char* argv[]) {
 
     morv::InstallQtTranslations(app);
 
-    morv::TForm1 Form1;
-    morv::ShutdownSignalBridge shutdown(&Form1);
-    morv::EndWithWindowOnExit(&Form1);
+    morv::MainWindow window;
+    morv::ShutdownSignalBridge shutdown(&window);
+    morv::EndWithWindowOnExit(&window);
     // Ended by a signal: unsaved edits go to the recovery file before anything else.
-    QObject::connect(&shutdown, &morv::ShutdownSignalBridge::Ending, &Form1,
-                     &morv::TForm1::KeepUnsavedEdits);
-    Form1.show();
+    QObject::connect(&shutdown, &morv::ShutdownSignalBridge::Ending, &window,
+                     &morv::MainWindow::KeepUnsavedEdits);
+    window.show();
     // From inside the event loop, so that a signal during a question still ends the program.
-    QTimer::singleShot(0, &Form1, [&] { Form1.OpenAtStart(app.arguments().mid(1)); });
+    QTimer::singleShot(0, &window, [&] { window.OpenAtStart(app.arguments().mid(1)); });
     const int code = app.exec();
     // An open or a save stopped by the end may still run on a thread of its own: it is given a
     // moment to remove its temporary file, then the program ends without waiting for the rest

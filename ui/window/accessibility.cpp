@@ -39,7 +39,7 @@ QAccessibleInterface* WindowAndPanes(const QString& className, QObject* object) 
         return nullptr;
     }
     auto* widget = static_cast<QWidget*>(object);
-    if (className == QLatin1String(TForm1::staticMetaObject.className())) {
+    if (className == QLatin1String(MainWindow::staticMetaObject.className())) {
         return new QAccessibleWidget(widget, QAccessible::Window);
     }
     if (className == QLatin1String(Announcer::staticMetaObject.className())) {

@@ -10,17 +10,18 @@
 
 namespace morv {
 
-UncheckedNote::UncheckedNote(TForm1* window)
-    : QObject(window), window_(window), label_(new QLabel(window->StatusBar1)) {
+UncheckedNote::UncheckedNote(MainWindow* window)
+    : QObject(window), window_(window), label_(new QLabel(window->statusBar)) {
     label_->setObjectName(QStringLiteral("UncheckedNote"));
     label_->setToolTip(QStringLiteral(
         "Проверяется только основной текст документа, а в этих его частях есть проверяемые "
         "знаки."));
-    window->StatusBar1->addPermanentWidget(label_);
+    window->statusBar->addPermanentWidget(label_);
     label_->hide();
-    for (QCheckBox* box : {window->ChBKavEl, window->ChBKavEn, window->ChBkrug, window->ChBany})
+    for (QCheckBox* box : {window->guillemetsBox, window->curlyQuotesBox, window->parenthesesBox,
+                           window->customPairBox})
         connect(box, &QCheckBox::toggled, this, &UncheckedNote::Update);
-    connect(window->EAny, &QLineEdit::textChanged, this, &UncheckedNote::Update);
+    connect(window->customPairField, &QLineEdit::textChanged, this, &UncheckedNote::Update);
 }
 
 void UncheckedNote::FileShown(const QString& path) {
@@ -29,9 +30,10 @@ void UncheckedNote::FileShown(const QString& path) {
 }
 
 void UncheckedNote::Update() {
-    const QString marks = CheckedMarks(
-        window_->ChBKavEl->isChecked(), window_->ChBKavEn->isChecked(),
-        window_->ChBkrug->isChecked(), window_->ChBany->isChecked(), window_->EAny->text());
+    const QString marks =
+        CheckedMarks(window_->guillemetsBox->isChecked(), window_->curlyQuotesBox->isChecked(),
+                     window_->parenthesesBox->isChecked(), window_->customPairBox->isChecked(),
+                     window_->customPairField->text());
     const QString note = UncheckedPlacesNote(PlacesHoldingMarks(outside_, marks));
     label_->setText(note);
     label_->setAccessibleName(note);

@@ -14,12 +14,12 @@ class QLabel;
 
 namespace morv {
 
-class TForm1;
+class MainWindow;
 
 class UncheckedNote : public QObject {
     Q_OBJECT
 public:
-    explicit UncheckedNote(TForm1* window);
+    explicit UncheckedNote(MainWindow* window);
 
     // The pane now shows the file at `path` (empty: none); its other parts are those the file
     // commands read with it (TranscriptCommands::OutsideTexts).
@@ -28,7 +28,7 @@ public:
 private:
     void Update();
 
-    TForm1* window_;
+    MainWindow* window_;
     QLabel* label_;
     std::vector<OutsideText> outside_;
 };

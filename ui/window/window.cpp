@@ -30,6 +30,7 @@
 #include "ui/widgets/app_title.h"
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/error_reporting.h"
+#include "ui/window/control_names.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/message_boxes.h"
@@ -53,9 +54,9 @@ QFont WindowFont() {
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     InstallAccessibleRoles();
-    setObjectName(QStringLiteral("Form1"));
+    setObjectName(QLatin1String(control_names::kWindow));
     setWindowTitle(QStringLiteral("Находим недостающие кавычки"));
     setWindowIcon(QIcon(QStringLiteral(":/morv/morv.png")));
     setFont(WindowFont());
@@ -70,30 +71,30 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), title_(ApplicationTitle()) {
     SetTabOrder();
     TieLabelsToFields();
     ConnectHandlers();
-    findingTable_ = new FindingTable(Memo1->document(), this);
-    findings_ = new FindingNavigator(Memo1, Memo2, findingTable_, this);
-    findingPlaces_ = new FindingPlaceMargin(Memo2, findingTable_);
-    FindingPosition = new QLabel(StatusBar1);
+    findingTable_ = new FindingTable(sourcePane->document(), this);
+    findings_ = new FindingNavigator(sourcePane, reportPane, findingTable_, this);
+    findingPlaces_ = new FindingPlaceMargin(reportPane, findingTable_);
+    FindingPosition = new QLabel(statusBar);
     FindingPosition->setObjectName(QStringLiteral("FindingPosition"));
     FindingPosition->setAccessibleName(QStringLiteral("Текущая находка"));
     FindingPosition->setTextFormat(Qt::PlainText);
     FindingPosition->hide();
-    StatusBar1->addPermanentWidget(FindingPosition);
-    connect(findings_, &FindingNavigator::CurrentChanged, this, &TForm1::ShowCurrentFinding);
+    statusBar->addPermanentWidget(FindingPosition);
+    connect(findings_, &FindingNavigator::CurrentChanged, this, &MainWindow::ShowCurrentFinding);
     announcer_ = new Announcer(this);
     help_ = new HelpOpener(this);
-    new FindingSpeech(findings_, Memo2, findingTable_, announcer_);
+    new FindingSpeech(findings_, reportPane, findingTable_, announcer_);
     CreateFileCommands();
     CreateShortcuts();
 
     move(kDesignedPosition);
     resize(kDesignedClientSize);
-    Memo1->setFocus();
+    sourcePane->setFocus();
 
-    RunGuarded([this] { FormCreate(); });
+    RunGuarded([this] { RestoreSettings(); });
 }
 
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     if (run_ != nullptr) {
         run_.reset();  // stops the run; its thread is gone before the controls
         QApplication::restoreOverrideCursor();
@@ -101,53 +102,53 @@ TForm1::~TForm1() {
     EndOnce();
 }
 
-void TForm1::ConnectHandlers() {
-    auto guarded = [this](void (TForm1::*handler)()) {
+void MainWindow::ConnectHandlers() {
+    auto guarded = [this](void (MainWindow::*handler)()) {
         return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
     };
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(&TForm1::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, guarded(&TForm1::BitBtn2Click));
-    connect(BtPaste, &QPushButton::clicked, this, guarded(&TForm1::BtPasteClick));
-    connect(SpinEdit2, &SpinField::TextChanged, this, guarded(&TForm1::SpinEdit2Change));
-    connect(Label5, &LinkLabel::Clicked, this, guarded(&TForm1::Label5Click));
-    connect(Label5, &LinkLabel::MouseEntered, this, guarded(&TForm1::Label5MouseEnter));
-    connect(Label5, &LinkLabel::MouseLeft, this, guarded(&TForm1::Label5MouseLeave));
-    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &TForm1::CommitData,
+    connect(startButton, &QPushButton::clicked, this, guarded(&MainWindow::StartRun));
+    connect(clearButton, &QPushButton::clicked, this, guarded(&MainWindow::ClearSourcePane));
+    connect(pasteButton, &QPushButton::clicked, this, guarded(&MainWindow::PasteIntoSourcePane));
+    connect(fontSizeField, &SpinField::TextChanged, this, guarded(&MainWindow::ApplyFontSize));
+    connect(helpLink, &LinkLabel::Clicked, this, guarded(&MainWindow::OpenHelp));
+    connect(helpLink, &LinkLabel::MouseEntered, this, guarded(&MainWindow::HelpLinkHovered));
+    connect(helpLink, &LinkLabel::MouseLeft, this, guarded(&MainWindow::HelpLinkLeft));
+    connect(qGuiApp, &QGuiApplication::commitDataRequest, this, &MainWindow::CommitData,
             Qt::DirectConnection);
 }
 
 // Window-wide keys: they work whichever control has the focus.
-void TForm1::CreateShortcuts() {
+void MainWindow::CreateShortcuts() {
     auto windowKey = [this](QKeySequence keys, auto action) {
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [action] { RunGuarded(action); });
     };
-    windowKey(QKeySequence(Qt::Key_F1), [this] { Label5Click(); });
+    windowKey(QKeySequence(Qt::Key_F1), [this] { OpenHelp(); });
     windowKey(QKeySequence(Qt::Key_F8), [this] { findings_->StepToFinding(true); });
     windowKey(QKeySequence(Qt::SHIFT | Qt::Key_F8), [this] { findings_->StepToFinding(false); });
 }
 
-void TForm1::FormCreate() {
+void MainWindow::RestoreSettings() {
     LoadSettings();
 }
 
-void TForm1::FormDestroy() {
+void MainWindow::SaveSettingsAtEnd() {
     SaveSettings();
 }
 
 // Closing and destruction both end here; the settings are saved exactly once, with the window
 // already out of sight.
-void TForm1::EndOnce() {
+void MainWindow::EndOnce() {
     if (ending_) {
         return;
     }
     ending_ = true;
     hide();
-    RunGuarded([this] { FormDestroy(); });
+    RunGuarded([this] { SaveSettingsAtEnd(); });
 }
 
-void TForm1::EndWithoutDisplay() noexcept {
+void MainWindow::EndWithoutDisplay() noexcept {
     if (ending_) {
         return;
     }
@@ -166,7 +167,7 @@ void TForm1::EndWithoutDisplay() noexcept {
 // The session manager asks before it ends the session, and the X server may go away right after
 // without the window ever being closed: the settings are written now. Nothing here may wait
 // for the user unless the session manager allows it, so a failure is shown only then.
-void TForm1::CommitData(QSessionManager& manager) {
+void MainWindow::CommitData(QSessionManager& manager) {
     if (ending_) {
         return;
     }
@@ -181,7 +182,7 @@ void TForm1::CommitData(QSessionManager& manager) {
     }
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     if (transcripts_->Busy()) {
         // An open or a save is under way, from within its own wait: it stops at once, and the
         // window closes once that wait is over (window_files.cpp).
@@ -191,7 +192,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
         return;
     }
     if (run_ != nullptr) {
-        // The run sees this at its next question, within a slice; BitBtn1Click closes then.
+        // The run sees this at its next question, within a slice; StartRun closes then.
         run_->Stop();
         closeAfterRun_ = true;
         event->ignore();
@@ -205,7 +206,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     EndOnce();
 }
 
-void TForm1::Notify(const QString& text) {
+void MainWindow::Notify(const QString& text) {
     if (ending_ || closeAfterRun_) {
         return;  // the program is on its way out: nobody is left to read it
     }
@@ -220,43 +221,43 @@ void TForm1::Notify(const QString& text) {
     }
 }
 
-QString TForm1::StoppedNote() {
+QString MainWindow::StoppedNote() {
     return QStringLiteral("Проверка прервана");
 }
 
-QString TForm1::OmittedFindingsNote(std::size_t shown, std::size_t omitted) {
+QString MainWindow::OmittedFindingsNote(std::size_t shown, std::size_t omitted) {
     const QLocale russian(QLocale::Russian);
     return QStringLiteral("Показаны первые %1 находок, ещё %2 — нет")
         .arg(russian.toString(qulonglong{shown}), russian.toString(qulonglong{omitted}));
 }
 
-void TForm1::ShowStoppedNote(const QString& text) {
-    stoppedNote_ = new QLabel(text.isEmpty() ? StoppedNote() : text, StatusBar1);
+void MainWindow::ShowStoppedNote(const QString& text) {
+    stoppedNote_ = new QLabel(text.isEmpty() ? StoppedNote() : text, statusBar);
     stoppedNote_->setObjectName(QStringLiteral("StoppedNote"));
-    StatusBar1->addPermanentWidget(stoppedNote_);
+    statusBar->addPermanentWidget(stoppedNote_);
 }
 
-void TForm1::BitBtn1Click() {
+void MainWindow::StartRun() {
     if (run_ != nullptr) {
         return;  // a run is under way: that run goes on
     }
     delete stoppedNote_;
     stoppedNote_ = nullptr;
-    const QString source = Memo1->PaneText();
+    const QString source = sourcePane->PaneText();
     // The clicked button took the focus: a spin field being typed in has clamped its number.
     const CheckInputs inputs = CheckInputsFrom(CurrentSettings());
     QApplication::setOverrideCursor(Qt::BusyCursor);
     runSink_ = std::make_unique<ReportPaneSink>(
-        Memo2, StatusPanel, [this](const QString& text) { Notify(text); }, findingTable_);
+        reportPane, statusLine, [this](const QString& text) { Notify(text); }, findingTable_);
     findingTable_->BeginRun(source);
     findings_->ForgetCurrent();
-    run_ = std::make_unique<RunPacer>(this, StatusBar1, *runSink_, Pacing);
+    run_ = std::make_unique<RunPacer>(this, statusBar, *runSink_, Pacing);
     connect(run_.get(), &RunPacer::Finished, this,
             [this](bool completed) { RunGuarded([&] { RunEnded(completed); }); });
     run_->Start(inputs, source);
 }
 
-void TForm1::RunEnded(bool completed) {
+void MainWindow::RunEnded(bool completed) {
     // Finished comes from within the pacer: it goes once that call is over.
     run_.release()->deleteLater();
     QApplication::restoreOverrideCursor();
@@ -269,8 +270,8 @@ void TForm1::RunEnded(bool completed) {
     const std::size_t omittedFindings = runSink_->OmittedFindings();
     runSink_.reset();
     findingTable_->EndRun();
-    AnnounceLabelText(StatusPanel);
-    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), StatusPanel->text(), completed));
+    AnnounceLabelText(statusLine);
+    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed));
     if (!completed) {
         ShowStoppedNote();
     } else if (omittedFindings > 0) {
@@ -278,7 +279,7 @@ void TForm1::RunEnded(bool completed) {
     }
 }
 
-void TForm1::ForgetLastRun() {
+void MainWindow::ForgetLastRun() {
     if (run_ != nullptr) {
         // This may come while the run shows a notice, from within the pacer: it goes once
         // that is over, and the sink it writes to stays until the next run.
@@ -288,58 +289,58 @@ void TForm1::ForgetLastRun() {
     }
     delete stoppedNote_;
     stoppedNote_ = nullptr;
-    Memo2->clear();
-    StatusPanel->clear();
+    reportPane->clear();
+    statusLine->clear();
     findingTable_->Clear();
     findings_->ForgetCurrent();
 }
 
-void TForm1::ShowCurrentFinding(std::size_t number, std::size_t count) {
+void MainWindow::ShowCurrentFinding(std::size_t number, std::size_t count) {
     FindingPosition->setVisible(number != 0);
     FindingPosition->setText(number == 0 ? QString()
                                          : QStringLiteral("%1 из %2").arg(number).arg(count));
 }
 
-void TForm1::BitBtn2Click() {
+void MainWindow::ClearSourcePane() {
     transcripts_->ReplaceText(QString(), false);
 }
 
-void TForm1::BtPasteClick() {
+void MainWindow::PasteIntoSourcePane() {
     transcripts_->ReplaceText(QGuiApplication::clipboard()->text(), true);
 }
 
-void TForm1::SpinEdit2Change() {
-    Memo1->SetFontSize(SpinEdit2->Value());
-    Memo2->SetFontSize(SpinEdit2->Value());
+void MainWindow::ApplyFontSize() {
+    sourcePane->SetFontSize(fontSizeField->Value());
+    reportPane->SetFontSize(fontSizeField->Value());
 }
 
-void TForm1::Label5Click() {
-    help_->Open(QUrl(Label5->toolTip()));
+void MainWindow::OpenHelp() {
+    help_->Open(QUrl(helpLink->toolTip()));
 }
 
-void TForm1::Label5MouseEnter() {
-    QPalette hover = Label5->palette();
+void MainWindow::HelpLinkHovered() {
+    QPalette hover = helpLink->palette();
     hover.setColor(QPalette::WindowText, kHoverColour);
-    Label5->setPalette(hover);
+    helpLink->setPalette(hover);
 }
 
 // Back to the inherited colours rather than a copy of today's: the label then follows a change
 // of the colour scheme like every other control.
-void TForm1::Label5MouseLeave() {
+void MainWindow::HelpLinkLeft() {
     QPalette inherited;
     inherited.setResolveMask(0);
-    Label5->setPalette(inherited);
+    helpLink->setPalette(inherited);
 }
 
 // BitBtn1 is the default button. Enter reaches the window only from fields that do not use it
 // themselves (the edit, the check boxes, the separator box with its list closed); the panes
 // take it as a line break, the spin fields beep, a focused auto-default button clicks itself.
-void TForm1::keyPressEvent(QKeyEvent* event) {
+void MainWindow::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (enter && plain) {
-        if (BitBtn1->isEnabled() && BitBtn1->isVisible()) {
-            BitBtn1->click();
+        if (startButton->isEnabled() && startButton->isVisible()) {
+            startButton->click();
         }
         event->accept();
         return;

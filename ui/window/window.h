@@ -6,7 +6,7 @@
 // version). A draggable splitter divides the halves; the status line runs along the bottom.
 // Every part keeps its designed place and size; a window smaller than that simply clips it.
 //
-// A check run (BitBtn1Click) takes the controls' values as settings, turns them into
+// A check run (StartRun) takes the controls' values as settings, turns them into
 // CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
 // through a ReportPaneSink: report lines into Memo2, pair counts into the status line, notices
 // in modal boxes. Enter starts a run from any field but the panes and the spin fields. The
@@ -35,8 +35,8 @@
 // keep the window alive and show their progress as a run does; Escape stops them, and closing
 // the window (a signal, the session's end) stops them at once and then closes it.
 //
-// Life cycle: FormCreate runs inside the constructor, before the window is first shown, and
-// loads the settings; FormDestroy runs once at the end (when the window is closed, or at the
+// Life cycle: RestoreSettings runs inside the constructor, before the window is first shown, and
+// loads the settings; SaveSettingsAtEnd runs once at the end (when the window is closed, or at the
 // latest when it is destroyed), after the window has been hidden and while every control
 // still holds its last value, and saves them. When the session manager asks the program to
 // save (log-off), CommitData writes the settings at once; the ending that may follow writes
@@ -82,41 +82,41 @@ class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
 
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
-    MemoPane* Memo1;
-    QPushButton* BitBtn1;
-    MemoPane* Memo2;
-    QGroupBox* RadioGroup1;
-    QPushButton* BitBtn2;
-    SpinField* SpinEdit1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    QCheckBox* ChBKavEl;
-    QCheckBox* ChBKavEn;
-    QCheckBox* ChBkrug;
-    QCheckBox* ChBany;
-    CueLineEdit* EAny;
-    QStatusBar* StatusBar1;
-    SpinField* SpinEdit2;
-    QLabel* Label4;
-    QFrame* Panel1;
-    QFrame* Panel2;
-    QFrame* Panel3;
-    QFrame* Panel4;
-    LinkLabel* Label5;
-    PaneSplitter* Splitter1;
-    QLabel* Label6;
-    QCheckBox* ChBProvResp;
-    SpinField* SEKolAfter;
-    QComboBox* CBRazdText;
-    QPushButton* BtPaste;
-    QLabel* StatusPanel;  // the text of StatusBar1's single panel: the status line
+    MemoPane* sourcePane;
+    QPushButton* startButton;
+    MemoPane* reportPane;
+    QGroupBox* unusedRadioGroup;
+    QPushButton* clearButton;
+    SpinField* excerptLengthField;
+    QLabel* excerptLengthLabel;
+    QLabel* unusedLabel2;
+    QLabel* unusedLabel3;
+    QCheckBox* guillemetsBox;
+    QCheckBox* curlyQuotesBox;
+    QCheckBox* parenthesesBox;
+    QCheckBox* customPairBox;
+    CueLineEdit* customPairField;
+    QStatusBar* statusBar;
+    SpinField* fontSizeField;
+    QLabel* fontSizeLabel;
+    QFrame* optionArea;
+    QFrame* leftHalf;
+    QFrame* rightHalf;
+    QFrame* commandArea;
+    LinkLabel* helpLink;
+    PaneSplitter* halvesSplitter;
+    QLabel* versionLabel;
+    QCheckBox* speakerCheckBox;
+    SpinField* paragraphSkipField;
+    QComboBox* separatorBox;
+    QPushButton* pasteButton;
+    QLabel* statusLine;  // the text of StatusBar1's single panel: the status line
 
     // The caption of notices and error boxes, from the executable's file name.
     QString Title() const { return title_; }
@@ -162,13 +162,13 @@ public:
     static QString OmittedFindingsNote(std::size_t shown, std::size_t omitted);
 
 public slots:
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void BtPasteClick();
-    void SpinEdit2Change();
-    void Label5Click();
-    void Label5MouseEnter();
-    void Label5MouseLeave();
+    void StartRun();
+    void ClearSourcePane();
+    void PasteIntoSourcePane();
+    void ApplyFontSize();
+    void OpenHelp();
+    void HelpLinkHovered();
+    void HelpLinkLeft();
     // QGuiApplication::commitDataRequest: the session is ending (XSMP log-off).
     void CommitData(QSessionManager& manager);
 
@@ -200,8 +200,8 @@ private:
     void OpenFiles(const QStringList& files);
 
     // The life cycle.
-    void FormCreate();
-    void FormDestroy();
+    void RestoreSettings();
+    void SaveSettingsAtEnd();
     void EndOnce();
     bool SettleBeforeClosing();
     void OfferRecoveredEdits();

@@ -17,9 +17,9 @@
 
 namespace morv {
 
-void TForm1::CreateFileCommands() {
-    transcripts_ = new TranscriptCommands(this, Memo1, title_, [this] { return ending_; });
-    connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &TForm1::ForgetLastRun);
+void MainWindow::CreateFileCommands() {
+    transcripts_ = new TranscriptCommands(this, sourcePane, title_, [this] { return ending_; });
+    connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &MainWindow::ForgetLastRun);
     // A close that came during an open or a save stopped it; the window closes once it is over,
     // from the event loop rather than from within the command.
     connect(transcripts_->Work(), &FileWork::Ended, this, [this] {
@@ -39,7 +39,7 @@ void TForm1::CreateFileCommands() {
 }
 
 // The first file here, each other one in a window of its own (other_windows.h).
-void TForm1::OpenFiles(const QStringList& files) {
+void MainWindow::OpenFiles(const QStringList& files) {
     if (files.isEmpty() || ending_) {
         return;
     }
@@ -49,7 +49,7 @@ void TForm1::OpenFiles(const QStringList& files) {
     }
 }
 
-void TForm1::OpenAtStart(const QStringList& files) {
+void MainWindow::OpenAtStart(const QStringList& files) {
     if (!OtherWindows::StartedForAnotherWindow()) {
         RunGuarded([&] { OfferRecoveredEdits(); });
     }
@@ -63,7 +63,7 @@ void TForm1::OpenAtStart(const QStringList& files) {
 // A signal or the session's end may come while the question is open. The box is closed
 // unanswered, and the close that follows finds this one still under way and does nothing, so
 // this one closes the window: the edits are in the recovery file by then.
-bool TForm1::SettleBeforeClosing() {
+bool MainWindow::SettleBeforeClosing() {
     bool settled = false;
     RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
     if (ending_ || (!settled && transcripts_->UnsavedEditsKept())) {
@@ -76,7 +76,7 @@ bool TForm1::SettleBeforeClosing() {
 }
 
 // Runs on the way out, with nobody left to answer a box: a failure is only logged.
-void TForm1::KeepUnsavedEdits() {
+void MainWindow::KeepUnsavedEdits() {
     if (ending_) {
         return;  // the user has already settled the edits
     }
@@ -100,7 +100,7 @@ void TForm1::KeepUnsavedEdits() {
 
 // Each set of edits left behind is offered, newest first, until one is restored: the pane holds
 // one text, so the rest wait for the next start.
-void TForm1::OfferRecoveredEdits() {
+void MainWindow::OfferRecoveredEdits() {
     for (const RecoveredEdits& edits : FindRecoveredEdits()) {
         if (OfferRecoveredEdits(edits)) {
             return;
@@ -108,7 +108,7 @@ void TForm1::OfferRecoveredEdits() {
     }
 }
 
-bool TForm1::OfferRecoveredEdits(const RecoveredEdits& edits) {
+bool MainWindow::OfferRecoveredEdits(const RecoveredEdits& edits) {
     const QString when = QLocale(QLocale::Russian).toString(edits.keptAt, QLocale::ShortFormat);
     QString question = QStringLiteral(
                            "При прошлом завершении программы остались несохранённые "

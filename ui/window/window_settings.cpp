@@ -1,5 +1,5 @@
-// Loading and saving Morv.ini. FormCreate calls LoadSettings after the layout has given every
-// control its designed value and before the window is first shown; FormDestroy calls
+// Loading and saving Morv.ini. RestoreSettings calls LoadSettings after the layout has given every
+// control its designed value and before the window is first shown; SaveSettingsAtEnd calls
 // SaveSettings once, after the window has been hidden. An exception from either is shown in
 // an error box (see error_reporting.h).
 //
@@ -55,7 +55,7 @@ QRect StoredOuterRectangle(const MorvSettings& settings) {
 
 }  // namespace
 
-void TForm1::LoadSettings() {
+void MainWindow::LoadSettings() {
     const SettingsFiles files = LocateSettings();
     // Before the first read: what a killed save left beside the file it writes goes first.
     settingsFolderLock_ = std::make_unique<SettingsFolderLock>(files.write);
@@ -67,27 +67,27 @@ void TForm1::LoadSettings() {
     if (std::filesystem::exists(files.read, noFile)) {
         SetOuterGeometry(this, StoredOuterRectangle(stored));
     }
-    SpinEdit1->SetValue(stored.ExcerptLength);
-    SpinEdit2->SetValue(stored.FontSize);  // fires SpinEdit2Change unless the text stays "8"
-    ChBKavEl->setChecked(stored.KavEl);
-    ChBKavEn->setChecked(stored.KavEn);
-    ChBkrug->setChecked(stored.Krug);
-    ChBany->setChecked(stored.Any);
-    EAny->setText(ToQString(stored.AnyKey));
-    ChBProvResp->setChecked(stored.ProvResp);
-    SEKolAfter->SetValue(stored.ParagraphSkip);
+    excerptLengthField->SetValue(stored.ExcerptLength);
+    fontSizeField->SetValue(stored.FontSize);  // fires ApplyFontSize unless the text stays "8"
+    guillemetsBox->setChecked(stored.CheckGuillemets);
+    curlyQuotesBox->setChecked(stored.CheckCurlyQuotes);
+    parenthesesBox->setChecked(stored.CheckParentheses);
+    customPairBox->setChecked(stored.CheckCustomPair);
+    customPairField->setText(ToQString(stored.CustomPair));
+    speakerCheckBox->setChecked(stored.CheckSpeakers);
+    paragraphSkipField->SetValue(stored.ParagraphSkip);
     transcripts_->Documents()->SetTrackChanges(stored.TrackChanges);
 
     // The list always offers exactly these two. Adding an item to an empty editable box makes
     // it current and replaces the edit text, so the stored text goes back in afterwards.
     const QString separator = ToQString(stored.Separator);
-    CBRazdText->setEditText(separator);
-    CBRazdText->clear();
-    CBRazdText->addItems({QStringLiteral("\u2013"), QStringLiteral(":")});
-    CBRazdText->setEditText(separator);
+    separatorBox->setEditText(separator);
+    separatorBox->clear();
+    separatorBox->addItems({QStringLiteral("\u2013"), QStringLiteral(":")});
+    separatorBox->setEditText(separator);
 }
 
-MorvSettings TForm1::CurrentSettings() const {
+MorvSettings MainWindow::CurrentSettings() const {
     MorvSettings current;
     // At the end the window is hidden, but keeps the last frame rectangle the window manager gave
     // it. Minimising does not change that rectangle, so a minimised window gives the one it
@@ -98,21 +98,21 @@ MorvSettings TForm1::CurrentSettings() const {
     current.Top = outer.top();
     current.Left = outer.left();
     // Unclamped, as typed: the next load clamps it.
-    current.ExcerptLength = SpinEdit1->Value();
-    current.FontSize = SpinEdit2->Value();
-    current.KavEl = ChBKavEl->isChecked();
-    current.KavEn = ChBKavEn->isChecked();
-    current.Krug = ChBkrug->isChecked();
-    current.Any = ChBany->isChecked();
-    current.AnyKey = EAny->text().toStdU16String();
-    current.ProvResp = ChBProvResp->isChecked();
-    current.ParagraphSkip = SEKolAfter->Value();
-    current.Separator = CBRazdText->currentText().toStdU16String();
+    current.ExcerptLength = excerptLengthField->Value();
+    current.FontSize = fontSizeField->Value();
+    current.CheckGuillemets = guillemetsBox->isChecked();
+    current.CheckCurlyQuotes = curlyQuotesBox->isChecked();
+    current.CheckParentheses = parenthesesBox->isChecked();
+    current.CheckCustomPair = customPairBox->isChecked();
+    current.CustomPair = customPairField->text().toStdU16String();
+    current.CheckSpeakers = speakerCheckBox->isChecked();
+    current.ParagraphSkip = paragraphSkipField->Value();
+    current.Separator = separatorBox->currentText().toStdU16String();
     current.TrackChanges = transcripts_->Documents()->TrackChanges();
     return current;
 }
 
-void TForm1::SaveSettings() {
+void MainWindow::SaveSettings() {
     const MorvSettings current = CurrentSettings();
     if (sessionSaved_ && *sessionSaved_ == current) {
         return;  // written when the session manager asked, and nothing has changed since
@@ -122,7 +122,7 @@ void TForm1::SaveSettings() {
     morv::SaveSettings(files.write, current);
 }
 
-void TForm1::SaveSettingsForSession() {
+void MainWindow::SaveSettingsForSession() {
     sessionSaved_.reset();
     const MorvSettings current = CurrentSettings();
     SaveSettings();
