@@ -9,7 +9,8 @@ source scripts/packages.sh
 
 morv_install_missing "${MORV_BUILD_PACKAGES[@]}" "${MORV_TEST_PACKAGES[@]}"
 
-morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release
+# The benchmarks are built too (not run), so that none of them falls behind the code.
+morv_configure_and_build build -DCMAKE_BUILD_TYPE=Release -DMORV_BUILD_BENCH=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 # The Debian package of the build: lintian, its dependencies, its files, a run as an ordinary

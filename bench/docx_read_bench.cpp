@@ -64,7 +64,8 @@ void BM_DocxSaxFloor(benchmark::State& state) {
     state.counters["xml_MB"] = double(Xml().size()) / (1 << 20);
 }
 
-void Read(benchmark::State& state, morv::BodyText (*read)(const QByteArray&)) {
+template <class Reader>
+void Read(benchmark::State& state, Reader read) {
     morv::BodyText body;
     for (auto _ : state)
         body = read(Xml());
@@ -74,11 +75,11 @@ void Read(benchmark::State& state, morv::BodyText (*read)(const QByteArray&)) {
 }
 
 void BM_ReadDocxBody(benchmark::State& state) {
-    Read(state, morv::ReadDocxBody);
+    Read(state, [](const QByteArray& xml) { return morv::ReadDocxBody(xml); });
 }
 
 void BM_ReadDocxBodyWithStreamReader(benchmark::State& state) {
-    Read(state, morv::ReadDocxBodyWithStreamReader);
+    Read(state, [](const QByteArray& xml) { return morv::ReadDocxBodyWithStreamReader(xml); });
 }
 
 }  // namespace
