@@ -7,10 +7,11 @@ set -euo pipefail
 ui=$1
 declare -A allowed=(
     [widgets]="widgets"
-    [findings]="findings widgets"
-    [files]="files widgets"
-    [window]="window findings files widgets"
-    [shell]="shell window findings files widgets"
+    [work]="work widgets"
+    [findings]="findings work widgets"
+    [files]="files work widgets"
+    [window]="window findings files work widgets"
+    [shell]="shell window findings files work widgets"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -103,7 +103,7 @@ private slots:
         QVERIFY(w->isWindowModified());
         gate.Release();
         QTRY_VERIFY(SaveTemporaries(dir).isEmpty());
-        QVERIFY(morv::FileWorkersEnded(std::chrono::seconds(30)));
+        QVERIFY(morv::JobsEnded(std::chrono::seconds(30)));
         QCOMPARE(ReadBytes(path), old);
 
         // Not stopped, the same save goes through.

@@ -174,7 +174,7 @@ private slots:
         QVERIFY(QFile::exists(IniPath()));
         QCOMPARE(ReadBytes(path), old);
         gate.Release();
-        QVERIFY(morv::FileWorkersEnded(std::chrono::seconds(30)));
+        QVERIFY(morv::JobsEnded(std::chrono::seconds(30)));
         QCOMPARE(SaveTemporaries(dir), QStringList());
         QCOMPARE(ReadBytes(path), old);
     }

@@ -42,7 +42,7 @@ public:
     }
     ~WorkerGate() {
         Release();
-        morv::FileWorkersEnded(std::chrono::seconds(60));
+        morv::JobsEnded(std::chrono::seconds(60));
     }
 
     void OnHeld(std::function<void()> action) { onHeld_ = std::move(action); }

@@ -19,7 +19,6 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <functional>
@@ -27,10 +26,11 @@
 #include <optional>
 
 #include "documents/keep_going.h"
+#include "ui/work/delayed_progress.h"
+#include "ui/work/work_input_filter.h"
+#include "ui/work/worker_job.h"
 
 class QEventLoop;
-class QProgressBar;
-class QStatusBar;
 class QWidget;
 
 namespace morv {
@@ -87,9 +87,6 @@ signals:
     // The work begun by the outermost Scope has ended, done or stopped.
     void Ended();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 public:
     // One open or save, from its first step to its last: the window takes no input and the
     // progress bar may be shown. Scopes may nest; the outermost one counts.
@@ -114,10 +111,9 @@ private:
     QWidget* window_;
     int depth_ = 0;
     bool stopped_ = false;
-    QString progressName_;
-    QElapsedTimer sinceBegin_;
     QElapsedTimer sinceEvents_;
-    QPointer<QProgressBar> bar_;  // a child of the status bar, which may go first
+    WorkInputFilter input_;
+    DelayedProgress progress_;
     QEventLoop* loop_ = nullptr;  // waiting for a worker step
 };
 
@@ -127,8 +123,5 @@ private:
 // worker thread at all is left; otherwise the program must end without waiting for a read
 // nobody will see, and without running its static destructors under it (std::_Exit).
 bool LeftSavesEnded(std::chrono::milliseconds timeout);
-
-// Waits at most `timeout` for every worker thread to end; true once none is left.
-bool FileWorkersEnded(std::chrono::milliseconds timeout);
 
 }  // namespace morv

@@ -1,42 +1,35 @@
 #include "ui/findings/run_pacer.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QPointer>
-#include <QProgressBar>
-#include <QStatusBar>
 #include <algorithm>
 
 #include "ui/findings/report_sink.h"
 #include "ui/findings/run_channel.h"
 
 namespace morv {
-namespace {
-
-constexpr int kBarSteps = 1000;
-
-}  // namespace
 
 RunPacer::RunPacer(QWidget* window, QStatusBar* statusBar, ReportPaneSink& sink, RunTiming timing)
-    : window_(window), statusBar_(statusBar), sink_(sink), timing_(timing) {
-    qApp->installEventFilter(this);
+    : window_(window),
+      statusBar_(statusBar),
+      sink_(sink),
+      timing_(timing),
+      escape_(window, WorkInput::kEscapeStops, [this] { Stop(); }),
+      progress_(QStringLiteral("RunProgress"), QStringLiteral("Ход проверки")) {
+    escape_.Activate();
     slices_.setInterval(std::max(0, timing_.sliceMs));
     connect(&slices_, &QTimer::timeout, this, &RunPacer::ShowWhatCame);
 }
 
 RunPacer::~RunPacer() {
-    qApp->removeEventFilter(this);
+    escape_.Deactivate();
     StopAndWait();
-    delete bar_;
 }
 
 void RunPacer::StopAndWait() {
     if (channel_ && !finished_) {
         Stop();
     }
-    if (worker_.joinable()) {
-        worker_.join();
-    }
+    worker_.Wait();
 }
 
 void RunPacer::Start(CheckInputs inputs, const QString& source) {
@@ -48,26 +41,30 @@ void RunPacer::Start(CheckInputs inputs, const QString& source) {
     channel_ = std::make_unique<RunChannel>([self = QPointer<RunPacer>(this)] {
         QMetaObject::invokeMethod(self.data(), &RunPacer::ShowWhatCame, Qt::QueuedConnection);
     });
-    sinceStart_.start();
+    progress_.Begin(statusBar_, timing_.progressAfterMs);
     slices_.start();
-    worker_ = std::thread([channel = channel_.get(), inputs = std::move(inputs), timing = timing_] {
-        QueuedRunSink sink(*channel, timing.batchLines, timing.sliceMs);
-        bool completed = false;
-        try {
-            completed = RunChecks(inputs, sink, sink);
-        } catch (...) {
-            // Out of memory on a huge text: the run ends where it got to.
-        }
-        sink.Finish(completed);
-    });
+    // The run's stop and progress go through the channel, which waits with it for the window.
+    worker_.Start(
+        JobKind::kComputes,
+        [channel = channel_.get(), inputs = std::move(inputs), timing = timing_](const KeepGoing&) {
+            QueuedRunSink sink(*channel, timing.batchLines, timing.sliceMs);
+            bool completed = false;
+            try {
+                completed = RunChecks(inputs, sink, sink);
+            } catch (...) {
+                // Out of memory on a huge text: the run ends where it got to.
+            }
+            sink.Finish(completed);
+        },
+        this, nullptr);
 }
 
 void RunPacer::Abandon() {
     Stop();
     finished_ = true;
     slices_.stop();
-    qApp->removeEventFilter(this);
-    delete bar_;
+    escape_.Deactivate();
+    progress_.End();
     StopAndWait();
 }
 
@@ -119,37 +116,17 @@ void RunPacer::ShowWhatCame() {
         finished_ = true;
         slices_.stop();
         StopAndWait();  // the worker has nothing left to do but return
-        qApp->removeEventFilter(this);
-        delete bar_;
+        escape_.Deactivate();
+        progress_.End();
         emit Finished(*completed && !stopped_);
     }
 }
 
 void RunPacer::ShowProgress() {
-    if (!bar_ && !finished_ && sinceStart_.elapsed() >= timing_.progressAfterMs) {
-        bar_ = new QProgressBar(statusBar_);
-        bar_->setObjectName(QStringLiteral("RunProgress"));
-        bar_->setAccessibleName(QStringLiteral("Ход проверки"));
-        bar_->setRange(0, kBarSteps);
-        bar_->setMaximumHeight(statusBar_->height());
-        bar_->setMaximumWidth(160);
-        statusBar_->addPermanentWidget(bar_);
-    }
     const std::size_t total = channel_->Total();
-    if (bar_ && total != 0) {
-        const double part = std::min(1.0, double(channel_->Done()) / double(total));
-        bar_->setValue(int(part * kBarSteps));
+    if (!finished_ && total != 0) {
+        progress_.Show(double(channel_->Done()) / double(total));
     }
-}
-
-bool RunPacer::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->window() == window_) {
-        Stop();
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace morv

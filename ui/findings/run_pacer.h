@@ -17,14 +17,16 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
-#include <QProgressBar>
 #include <QString>
 #include <QTimer>
 #include <memory>
-#include <thread>
 
 #include "checks/check_run.h"
+#include "ui/work/delayed_progress.h"
+#include "ui/work/work_input_filter.h"
+#include "ui/work/worker_job.h"
+
+class QProgressBar;
 
 class QStatusBar;
 class QWidget;
@@ -60,14 +62,11 @@ public:
     void Abandon();
 
     // The progress bar, while one is shown.
-    QProgressBar* ProgressBar() const { return bar_; }
+    QProgressBar* ProgressBar() const { return progress_.Bar(); }
 
 signals:
     // `completed`: the run went to its end, rather than being stopped.
     void Finished(bool completed);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowWhatCame();
@@ -79,10 +78,10 @@ private:
     RunTiming timing_;
     QString source_;
     std::unique_ptr<RunChannel> channel_;
-    std::thread worker_;
+    WorkerJob worker_;
     QTimer slices_;
-    QElapsedTimer sinceStart_;
-    QPointer<QProgressBar> bar_;  // a child of the status bar, which may go first
+    WorkInputFilter escape_;
+    DelayedProgress progress_;
     bool stopped_ = false;
     bool showing_ = false;  // a notice of ShowWhatCame is open
     bool finished_ = false;
