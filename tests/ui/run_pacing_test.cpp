@@ -207,6 +207,45 @@ private slots:
         }
     }
 
+    // A close during a run that the user then takes back at the question about unsaved edits:
+    // the window is as it was before, and the next run shows its notices and closes nothing.
+    void ACloseTakenBackLeavesTheWindowAsItWas() {
+        ShownWindow w;
+        w->Pacing = {0, 0, 64};
+        w->sourcePane->setPlainText(LongTranscript());
+        w->sourcePane->document()->setModified(true);  // unsaved edits: the close asks first
+        w->guillemetsBox->setChecked(true);
+        bool closed = false;
+        QTimer actor;
+        connect(&actor, &QTimer::timeout, [&] {
+            if (!closed && w->CurrentRun() != nullptr && w->reportPane->blockCount() >= 100) {
+                closed = true;
+                w->close();
+                QCOMPARE(w->State(), morv::WindowState::kClosing);
+            }
+        });
+        actor.start(0);
+        BoxAnswerer answerer;
+        answerer.AnswerWith(QMessageBox::Cancel);
+        morv::testing::ClickStart(*w);
+        actor.stop();
+        QVERIFY(closed);
+        QTRY_COMPARE(answerer.Seen().size(), std::size_t(1));
+        QCOMPARE(answerer.Seen()[0].text, u"Сохранить изменения?"_s);
+        QTRY_COMPARE(w->State(), morv::WindowState::kIdle);
+        QVERIFY(w->isVisible());
+
+        w->Pacing = {};
+        w->sourcePane->setPlainText(u"«да»"_s);
+        w->sourcePane->document()->setModified(true);
+        morv::testing::ClickStart(*w);
+        QTRY_COMPARE(answerer.Seen().size(), std::size_t(2));
+        QVERIFY(answerer.Seen()[1].text.startsWith(u"Количество равное"_s));
+        QTest::qWait(50);
+        QCOMPARE(answerer.Seen().size(), std::size_t(2));  // no second question about closing
+        QVERIFY(w->isVisible());
+    }
+
     // Another file opened while a run is under way: the run stops, and nothing of it, before
     // or after, stays in view; the next run starts as always.
     void OpeningAFileEndsTheRun() {

@@ -30,20 +30,24 @@ FileWork::~FileWork() {
     }
 }
 
-FileWork::Scope::Scope(FileWork& work, QString progressName) : work_(work) {
-    work_.Begin(progressName);
+FileWork::Scope::Scope(FileWork& work, FileTask task) : work_(work) {
+    work_.Begin(task);
 }
 
 FileWork::Scope::~Scope() {
     work_.End();
 }
 
-void FileWork::Begin(const QString& progressName) {
+void FileWork::Begin(FileTask task) {
     if (depth_++ > 0) {
         return;
     }
+    task_ = task;
     stopped_ = false;
-    progress_.Begin(window_->findChild<QStatusBar*>(), progressAfterMs, progressName);
+    // What the progress bar is called for a screen reader.
+    progress_.Begin(window_->findChild<QStatusBar*>(), progressAfterMs,
+                    task == FileTask::kOpening ? QStringLiteral("Ход открытия файла")
+                                               : QStringLiteral("Ход сохранения файла"));
     sinceEvents_.start();
     input_.Activate();
     QApplication::setOverrideCursor(Qt::BusyCursor);

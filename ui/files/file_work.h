@@ -27,6 +27,7 @@
 
 #include "documents/keep_going.h"
 #include "ui/work/delayed_progress.h"
+#include "ui/work/window_state.h"
 #include "ui/work/work_input_filter.h"
 #include "ui/work/worker_job.h"
 
@@ -70,6 +71,8 @@ public:
     KeepGoing HereStep(qint64 from, qint64 to);
 
     bool Busy() const { return depth_ > 0; }
+    // What the work under way does; only while Busy.
+    FileTask Task() const { return task_; }
     bool Stopped() const { return stopped_; }
     // Stops the work under way (Escape does the same).
     void Stop();
@@ -92,7 +95,7 @@ public:
     // progress bar may be shown. Scopes may nest; the outermost one counts.
     class Scope {
     public:
-        Scope(FileWork& work, QString progressName);
+        Scope(FileWork& work, FileTask task);
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
@@ -104,12 +107,13 @@ public:
 private:
     bool RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
                      qint64 to);
-    void Begin(const QString& progressName);
+    void Begin(FileTask task);
     void End();
     void ShowProgress(qint64 done, qint64 total);
 
     QWidget* window_;
     int depth_ = 0;
+    FileTask task_ = FileTask::kOpening;
     bool stopped_ = false;
     QElapsedTimer sinceEvents_;
     WorkInputFilter input_;

@@ -27,9 +27,8 @@ const SaveKind kOdt{QStringLiteral("Документ OpenDocument (*.odt)"), QSt
 const SaveKind kText{QStringLiteral("Текстовый файл (*.txt)"), QStringLiteral("txt")};
 const SaveKind kUtf8Text{QStringLiteral("Текстовый файл UTF-8 (*.txt)"), QStringLiteral("txt")};
 
-// What the progress bar is called for a screen reader.
-const QString kOpening = QStringLiteral("Ход открытия файла");
-const QString kSaving = QStringLiteral("Ход сохранения файла");
+constexpr FileTask kOpening = FileTask::kOpening;
+constexpr FileTask kSaving = FileTask::kSaving;
 
 // How an open and a save share their progress bar: the file read in the first half of an open,
 // the pane filled in the other; the pane's text gathered in the first fifth of a save.

@@ -30,13 +30,13 @@
 #include "ui/widgets/app_title.h"
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/error_reporting.h"
-#include "ui/window/control_names.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/message_boxes.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/text_units.h"
 #include "ui/window/accessibility.h"
+#include "ui/window/control_names.h"
 #include "ui/window/help_window.h"
 
 namespace morv {
@@ -140,20 +140,20 @@ void MainWindow::SaveSettingsAtEnd() {
 // Closing and destruction both end here; the settings are saved exactly once, with the window
 // already out of sight.
 void MainWindow::EndOnce() {
-    if (ending_) {
+    if (IsEnding()) {
         return;
     }
-    ending_ = true;
+    closing_ = WindowState::kEnded;
     hide();
     RunGuarded([this] { SaveSettingsAtEnd(); });
 }
 
 void MainWindow::EndWithoutDisplay() noexcept {
-    if (ending_) {
+    if (IsEnding()) {
         return;
     }
     KeepUnsavedEdits();
-    ending_ = true;
+    closing_ = WindowState::kEnded;
     if (run_ != nullptr) {
         run_->StopAndWait();  // the program ends under it
     }
@@ -168,7 +168,7 @@ void MainWindow::EndWithoutDisplay() noexcept {
 // without the window ever being closed: the settings are written now. Nothing here may wait
 // for the user unless the session manager allows it, so a failure is shown only then.
 void MainWindow::CommitData(QSessionManager& manager) {
-    if (ending_) {
+    if (IsEnding()) {
         return;
     }
     KeepUnsavedEdits();
@@ -187,18 +187,19 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         // An open or a save is under way, from within its own wait: it stops at once, and the
         // window closes once that wait is over (window_files.cpp).
         transcripts_->StopForClosing();
-        closeAfterFileWork_ = true;
+        closing_ = WindowState::kClosing;
         event->ignore();
         return;
     }
     if (run_ != nullptr) {
-        // The run sees this at its next question, within a slice; StartRun closes then.
+        // The run sees this at its next question, within a slice; RunEnded closes then.
         run_->Stop();
-        closeAfterRun_ = true;
+        closing_ = WindowState::kClosing;
         event->ignore();
         return;
     }
-    if (!ending_ && !SettleBeforeClosing()) {
+    if (!IsEnding() && !SettleBeforeClosing()) {
+        closing_ = WindowState::kIdle;  // the user kept the window after all
         event->ignore();
         return;
     }
@@ -207,7 +208,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::Notify(const QString& text) {
-    if (ending_ || closeAfterRun_) {
+    if (closing_ != WindowState::kIdle) {
         return;  // the program is on its way out: nobody is left to read it
     }
     // A notice waits for the user, so it gets the ordinary pointer back meanwhile.
@@ -219,6 +220,17 @@ void MainWindow::Notify(const QString& text) {
     if (busy) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
     }
+}
+
+WindowState MainWindow::State() const {
+    if (closing_ != WindowState::kIdle) {
+        return closing_;
+    }
+    if (transcripts_ != nullptr && transcripts_->Busy()) {
+        return transcripts_->Work()->Task() == FileTask::kSaving ? WindowState::kSaving
+                                                                 : WindowState::kOpening;
+    }
+    return run_ != nullptr ? WindowState::kRunning : WindowState::kIdle;
 }
 
 QString MainWindow::StoppedNote() {
@@ -261,7 +273,7 @@ void MainWindow::RunEnded(bool completed) {
     // Finished comes from within the pacer: it goes once that call is over.
     run_.release()->deleteLater();
     QApplication::restoreOverrideCursor();
-    if (closeAfterRun_) {
+    if (closing_ == WindowState::kClosing) {
         findingTable_->EndRun();
         close();  // nobody is left to read the rest of the report
         return;

@@ -53,6 +53,7 @@
 
 #include "settings/morv_settings.h"
 #include "ui/findings/run_pacer.h"
+#include "ui/work/window_state.h"
 
 class QCheckBox;
 class QComboBox;
@@ -120,8 +121,10 @@ public:
 
     // The caption of notices and error boxes, from the executable's file name.
     QString Title() const { return title_; }
-    // True from the moment the window starts to close: no further notices are shown.
-    bool IsEnding() const { return ending_; }
+    // What the window is doing: idle, a run, an open or a save, closing once the work under
+    // way has stopped, or ended (from the moment the close is accepted: no further notices).
+    WindowState State() const;
+    bool IsEnding() const { return State() == WindowState::kEnded; }
 
     // The end when the display is gone (display_loss.h): the settings are written as at any
     // other end, and nothing is shown.
@@ -220,12 +223,11 @@ private:
     void ShowCurrentFinding(std::size_t number, std::size_t count);
 
     QString title_;
-    bool ending_ = false;
+    // kIdle, or kClosing while a close waits for the work under way to stop, or kEnded.
+    WindowState closing_ = WindowState::kIdle;
     std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
     std::unique_ptr<ReportPaneSink> runSink_;
     std::unique_ptr<RunPacer> run_;
-    bool closeAfterRun_ = false;
-    bool closeAfterFileWork_ = false;
     QLabel* stoppedNote_ = nullptr;
     // Held from the load of the settings to the end, after their save (leftover_files.h).
     std::unique_ptr<SettingsFolderLock> settingsFolderLock_;

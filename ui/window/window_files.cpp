@@ -18,13 +18,12 @@
 namespace morv {
 
 void MainWindow::CreateFileCommands() {
-    transcripts_ = new TranscriptCommands(this, sourcePane, title_, [this] { return ending_; });
+    transcripts_ = new TranscriptCommands(this, sourcePane, title_, [this] { return IsEnding(); });
     connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &MainWindow::ForgetLastRun);
     // A close that came during an open or a save stopped it; the window closes once it is over,
     // from the event loop rather than from within the command.
     connect(transcripts_->Work(), &FileWork::Ended, this, [this] {
-        if (closeAfterFileWork_) {
-            closeAfterFileWork_ = false;
+        if (closing_ == WindowState::kClosing) {
             QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
         }
     });
@@ -40,11 +39,11 @@ void MainWindow::CreateFileCommands() {
 
 // The first file here, each other one in a window of its own (other_windows.h).
 void MainWindow::OpenFiles(const QStringList& files) {
-    if (files.isEmpty() || ending_) {
+    if (files.isEmpty() || IsEnding()) {
         return;
     }
     transcripts_->Open(files.first());
-    if (files.size() > 1 && !ending_) {
+    if (files.size() > 1 && !IsEnding()) {
         findChild<OtherWindows*>(QString(), Qt::FindDirectChildrenOnly)->OpenEach(files.mid(1));
     }
 }
@@ -66,7 +65,7 @@ void MainWindow::OpenAtStart(const QStringList& files) {
 bool MainWindow::SettleBeforeClosing() {
     bool settled = false;
     RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
-    if (ending_ || (!settled && transcripts_->UnsavedEditsKept())) {
+    if (IsEnding() || (!settled && transcripts_->UnsavedEditsKept())) {
         return true;
     }
     if (settled && !transcripts_->UnsavedEditsKept()) {
@@ -77,7 +76,7 @@ bool MainWindow::SettleBeforeClosing() {
 
 // Runs on the way out, with nobody left to answer a box: a failure is only logged.
 void MainWindow::KeepUnsavedEdits() {
-    if (ending_) {
+    if (IsEnding()) {
         return;  // the user has already settled the edits
     }
     try {
@@ -120,7 +119,7 @@ bool MainWindow::OfferRecoveredEdits(const RecoveredEdits& edits) {
     question += QStringLiteral("). Восстановить их?");
     const bool restore = AskYesOrNo(this, title_, question, QStringLiteral("Восстановить"),
                                     QStringLiteral("Удалить"));
-    if (ending_) {
+    if (IsEnding()) {
         return true;  // unanswered: offered again next time
     }
     if (!restore) {

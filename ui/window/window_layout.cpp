@@ -121,13 +121,14 @@ void MainWindow::CreateHalves() {
 
 void MainWindow::CreateOptionArea() {
     QWidget* area = optionArea;
-    excerptLengthLabel =
-        NewLabel(names::kExcerptLengthLabel, QStringLiteral("Количество символов:"), {148, 31}, area);
+    excerptLengthLabel = NewLabel(names::kExcerptLengthLabel,
+                                  QStringLiteral("Количество символов:"), {148, 31}, area);
     excerptLengthField = NewSpinField(
         names::kExcerptLengthField, kExcerptLengthRange.Maximum, 10,
         QStringLiteral("Количество символов отображаемое в найденном результате поиска"),
         QStringLiteral("Количество символов"), {268, 22, 86, 22}, area);
-    fontSizeLabel = NewLabel(names::kFontSizeLabel, QStringLiteral("Кегль шрифта:"), {185, 66}, area);
+    fontSizeLabel =
+        NewLabel(names::kFontSizeLabel, QStringLiteral("Кегль шрифта:"), {185, 66}, area);
     fontSizeField =
         NewSpinField(names::kFontSizeField, 100, 8, QStringLiteral("Размер шрифта текста в полях"),
                      QStringLiteral("Кегль шрифта"), {297, 58, 57, 22}, area);
@@ -136,8 +137,8 @@ void MainWindow::CreateOptionArea() {
         NewCheckBox(names::kGuillemetsBox, QStringLiteral("«»"),
                     QStringLiteral("отмечаем поиск для кавычек «»"), {7, 23, 41, 17}, area);
     parenthesesBox =
-        NewCheckBox(names::kParenthesesBox, QStringLiteral("()"), QStringLiteral("отмечаем поиск для скобок ()"),
-                    {7, 46, 41, 17}, area);
+        NewCheckBox(names::kParenthesesBox, QStringLiteral("()"),
+                    QStringLiteral("отмечаем поиск для скобок ()"), {7, 46, 41, 17}, area);
     curlyQuotesBox =
         NewCheckBox(names::kCurlyQuotesBox, QStringLiteral("\"\""),
                     QStringLiteral("отмечаем поиск для кавычек ''"), {7, 69, 41, 17}, area);
@@ -159,9 +160,9 @@ void MainWindow::CreateOptionArea() {
         NewButton(names::kClearButton, QStringLiteral("Очистить"), QStringLiteral("Очистить поле"),
                   StockGlyph(QStyle::SP_DialogRetryButton, QStyle::SP_BrowserReload, this),
                   {54, 6, 83, 25}, area);
-    pasteButton =
-        NewButton(names::kPasteButton, QStringLiteral("Вставить"), QStringLiteral("Вставить текст из буфера"),
-                  QIcon(QStringLiteral(":/morv/paste.png")), {160, 0, 86, 25}, area);
+    pasteButton = NewButton(names::kPasteButton, QStringLiteral("Вставить"),
+                            QStringLiteral("Вставить текст из буфера"),
+                            QIcon(QStringLiteral(":/morv/paste.png")), {160, 0, 86, 25}, area);
     pasteButton->setIconSize(QSize(33, 32));
     pasteButton->setCursor(Qt::PointingHandCursor);
     pasteButton->setLayoutDirection(Qt::LeftToRight);
@@ -201,10 +202,11 @@ void MainWindow::CreateCommandArea() {
     helpLink->setCursor(Qt::ArrowCursor);
 
     versionLabel = NewLabel(names::kVersionLabel, QStringLiteral("version 0.3"), {5, 76}, area);
-    startButton = NewButton(
-        names::kStartButton, QStringLiteral("НАЧАЛИ"), QStringLiteral("Нажимаем и смотрим результат поиска"),
-        StockGlyph(QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton, this),
-        {243, 6, 110, 73}, area);
+    startButton =
+        NewButton(names::kStartButton, QStringLiteral("НАЧАЛИ"),
+                  QStringLiteral("Нажимаем и смотрим результат поиска"),
+                  StockGlyph(QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton, this),
+                  {243, 6, 110, 73}, area);
 }
 
 void MainWindow::CreateStatusLine() {
@@ -219,7 +221,8 @@ void MainWindow::CreateStatusLine() {
 
 // Part of the design, never shown and never read.
 void MainWindow::CreateHiddenControls() {
-    unusedRadioGroup = Named(new QGroupBox(QStringLiteral("RadioGroup1"), this), names::kUnusedRadioGroup);
+    unusedRadioGroup =
+        Named(new QGroupBox(QStringLiteral("RadioGroup1"), this), names::kUnusedRadioGroup);
     unusedRadioGroup->setGeometry(8, 271, 73, 50);
     auto* items = new QVBoxLayout(unusedRadioGroup);
     auto* first = new QRadioButton(QStringLiteral("открывающие кавычки"), unusedRadioGroup);
