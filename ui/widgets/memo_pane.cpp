@@ -92,8 +92,21 @@ QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
     }
 }
 
-bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
+// Emptied outside an edit block, the document (QTextDocument::clear) reports the empty paragraph
+// it starts again with while it holds its list of cursors aside, and then puts that list back as
+// it was. A cursor freed by a listener meanwhile goes back into the list already freed: a finding
+// mark's highlight is one, let go as the findings follow the change. Every later edit would then
+// write through it into the heap. In an edit block that report waits for the block's end, when
+// the list is whole again.
+void MemoPane::Empty() {
+    QTextCursor block(document());
+    block.beginEditBlock();
     setPlainText(QString());
+    block.endEditBlock();
+}
+
+bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
+    Empty();
     if (keepGoing && !keepGoing(0, text.size())) {
         return false;
     }
@@ -107,7 +120,7 @@ bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
     QTextCursor cursor(doc);
     const bool complete = InsertInPieces(cursor, text, keepGoing);
     if (!complete) {
-        setPlainText(QString());
+        Empty();
     }
     setReadOnly(readOnly);
     doc->setUndoRedoEnabled(undo);

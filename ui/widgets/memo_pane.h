@@ -67,6 +67,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // setPlainText(QString()), made safe for whoever listens to the document (see the .cpp).
+    void Empty();
     // Marks the long paragraphs among those from `position` on, `added` characters long.
     void KeepLongLayouts(int position, int added);
     // Moves the caret over the join it stands at, towards the character that `event` (an
