@@ -176,7 +176,7 @@ def describe_desktop():
     return seen
 
 
-def find_window(timeout):
+def find_window(timeout, title=TITLE):
     end = time.time() + timeout
     # The window manager may leave a window it maps at start-up without the focus (it goes by
     # when the user last acted); after a while the window is activated as a click would.
@@ -184,14 +184,14 @@ def find_window(timeout):
     while time.time() < end:
         if activate_at and time.time() > activate_at:
             activate_at = None
-            subprocess.run(["xdotool", "search", "--onlyvisible", "--name", TITLE,
+            subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title,
                             "windowactivate"], capture_output=True)
         desktop = pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is None:
                 continue
             for child in app:
-                if child is not None and child.name == TITLE:
+                if child is not None and child.name == title:
                     child.clearCache()  # states already read may be stale
                     if child.getState().contains(pyatspi.STATE_ACTIVE):
                         return child
@@ -205,14 +205,14 @@ def check(condition, message):
         print("FAIL: " + message, flush=True)
 
 
-def dismiss_notices():
+def dismiss_notices(title=TITLE):
     """Closes the equal-count notices of a run with Enter; returns how many there were."""
     closed = 0
     for _ in range(12):
         events = take_events(0.4, until_one=3)
         alerts = [e for e in events if e.get("window_role") in ("alert", "dialog")]
         if not alerts:
-            if closed and any(e.get("window") == TITLE for e in events):
+            if closed and any(e.get("window") == title for e in events):
                 break
             if not events:
                 break
@@ -323,8 +323,8 @@ def walk():
         print(f"ok help: {help_window.getRoleName()} '{help_window.name}'", flush=True)
 
 
-def main():
-    program = sys.argv[1]
+def start_desktop():
+    """The AT-SPI bus and a window manager; returns their processes, to be ended last."""
     helpers = [subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])]
     # A window mapped before the window manager is up is never given the focus: wait for the
     # manager to announce itself (it sets the number of desktops on the root window), and
@@ -344,8 +344,13 @@ def main():
             break
         with open(manager_log) as log:
             print(f"openbox ended ({manager.returncode}): {log.read().strip()}", flush=True)
+    return helpers
+
+
+def start_program(arguments):
+    """The program with its accessibility on, and the events a screen reader listens to."""
     environment = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-    morv = subprocess.Popen([program], env=environment)
+    morv = subprocess.Popen(arguments, env=environment)
     pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
     # libatspi keeps the states it has read and updates them only from events someone listens
     # to: without this, a window read once as inactive would stay so for the walk.
@@ -353,6 +358,13 @@ def main():
     pyatspi.Registry.registerEventListener(
         on_status, "object:text-changed:insert", "object:property-change:accessible-name")
     pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    return morv
+
+
+def main():
+    program = sys.argv[1]
+    helpers = start_desktop()
+    morv = start_program([program])
 
     def driver():
         try:

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Runs focus_walk.py against the program given as $1 in a private X server and D-Bus session.
-# The program runs from a copy in a temporary folder, so that it starts with default settings
-# and its Morv.ini lands there; its help page is beside it. Bounded: the whole walk takes
-# about 30 s.
+# Runs a walk of this folder (focus_walk.py, or the one named by $2) against the program given
+# as $1 in a private X server and D-Bus session. The program runs from a copy in a temporary
+# folder, so that it starts with default settings and its Morv.ini lands there; its help page
+# is beside it. Bounded: the focus walk takes about 30 s.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 # Without the tools (scripts/packages.sh lists them; ./test.sh installs them) CTest shows a skip.
@@ -33,5 +33,5 @@ mkdir "$HOME"
 # default): the search for a free display starts somewhere far from there.
 timeout 120 xvfb-run --auto-servernum --server-num=$((200 + RANDOM % 600)) \
     -s '-screen 0 1280x800x24 -nolisten tcp' \
-    dbus-run-session -- /usr/bin/python3 "$here/focus_walk.py" "$work/Morv" 2>"$work/log" ||
+    dbus-run-session -- /usr/bin/python3 "$here/${2:-focus_walk.py}" "$work/Morv" 2>"$work/log" ||
     { status=$?; grep -v -E 'dbus-daemon|fd limit' "$work/log" | tail -n 20 >&2; exit "$status"; }
