@@ -82,10 +82,11 @@ FileOutput Trouble(const QString& name, const QString& error, const CheckOptions
 
 FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     FileOutput output;
-    const TranscriptInput input = ReadInput(name);
-    if (!input.text)
-        return Trouble(name, input.error, options);
-    const QString& text = *input.text;
+    const InputReading reading = ReadInput(name);
+    if (!reading.Succeeded())
+        return Trouble(name, reading.Message(), options);
+    const TranscriptInput& input = reading.Value();
+    const QString& text = input.text;
     const std::u16string_view read(reinterpret_cast<const char16_t*>(text.utf16()),
                                    std::size_t(text.size()));
     std::u16string storage;

@@ -9,23 +9,18 @@
 
 namespace morv::cli {
 
-TranscriptInput ReadInput(const QString& argument) {
-    TranscriptInput input;
+InputReading ReadInput(const QString& argument) {
     if (!IsStandardInput(argument)) {
         TranscriptReading reading = ReadTranscript(argument);
-        if (reading.ok()) {
-            input.text = std::move(reading.transcript->text);
-            input.inPaneForm = reading.transcript->inPaneForm;
-        } else {
-            input.error = reading.error;
-        }
-        return input;
+        if (!reading.Succeeded())
+            return reading.PassOn<TranscriptInput>();
+        Transcript& transcript = reading.Value();
+        return TranscriptInput{std::move(transcript.text), transcript.inPaneForm};
     }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) {
-        input.error =
-            QStringLiteral("Не удалось открыть стандартный ввод: %1").arg(in.errorString());
-        return input;
+        return Failure{
+            QStringLiteral("Не удалось открыть стандартный ввод: %1").arg(in.errorString())};
     }
     // Read in pieces up to the limit that files have: a pipe that never ends must not take all
     // the memory there is.
@@ -41,21 +36,18 @@ TranscriptInput ReadInput(const QString& argument) {
         bytes += piece;
     }
     if (bytes.size() > kUnpackedLimit) {
-        input.error = QStringLiteral(
+        return Failure{QStringLiteral(
             "Стандартный ввод не прочитан: в нём больше 512 МБ, а morv-check читает не больше "
-            "512 МБ.");
-        return input;
+            "512 МБ.")};
     }
     if (in.error() != QFileDevice::NoError) {
-        input.error =
-            QStringLiteral("Не удалось прочитать стандартный ввод: %1").arg(in.errorString());
-        return input;
+        return Failure{
+            QStringLiteral("Не удалось прочитать стандартный ввод: %1").arg(in.errorString())};
     }
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
     }
-    input.text = QString::fromUtf8(bytes);
-    return input;
+    return TranscriptInput{QString::fromUtf8(bytes), false};
 }
 
 }  // namespace morv::cli

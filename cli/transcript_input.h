@@ -3,15 +3,17 @@
 #pragma once
 
 #include <QString>
-#include <optional>
+
+#include "file_save/outcome.h"
 
 namespace morv::cli {
 
 struct TranscriptInput {
-    std::optional<QString> text;  // as the reader gives it; not yet in pane form
-    QString error;                // for the user, set exactly when text is not
-    bool inPaneForm = false;      // known to be in pane form already (Transcript::inPaneForm)
+    QString text;             // as the reader gives it; not yet in pane form
+    bool inPaneForm = false;  // known to be in pane form already (Transcript::inPaneForm)
 };
+// The text, or a message for the user; never stopped.
+using InputReading = Outcome<TranscriptInput, QString>;
 
 inline bool IsStandardInput(const QString& argument) {
     return argument == QStringLiteral("-");
@@ -19,6 +21,6 @@ inline bool IsStandardInput(const QString& argument) {
 
 // Never throws. Standard input is read whole, up to 512 MB (the limit on files; more is
 // refused); a UTF-8 byte order mark is dropped and malformed bytes become U+FFFD.
-TranscriptInput ReadInput(const QString& argument);
+InputReading ReadInput(const QString& argument);
 
 }  // namespace morv::cli

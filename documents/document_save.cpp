@@ -17,48 +17,37 @@ constexpr qint64 kUnpacked = 100;
 constexpr qint64 kPatched = 300;
 constexpr qint64 kPacked = 550;
 
-PatchedDocument Failed(QString why) {
-    PatchedDocument result;
-    result.failure = std::move(why);
-    return result;
-}
-
-PatchedDocument Stopped() {
-    PatchedDocument result;
-    result.stopped = true;
-    return result;
+DocumentPatching Failed(QString why) {
+    return Failure{std::move(why)};
 }
 
 // A patched document is read back before it may replace the old one: a patch that broke the
 // XML or lost an edit must not cost the user the document.
-PatchedDocument Verified(PatchedDocument patched, const QString& paneText,
-                         const KeepGoing& keepGoing) {
-    if (!patched.changed || patched.stopped)
+DocumentPatching Verified(DocumentPatching patched, const QString& paneText,
+                          const KeepGoing& keepGoing) {
+    if (!patched.Succeeded() || !patched.Value().changed)
         return patched;
     const TranscriptReading reading =
-        ReadTranscriptBytes(QString(), patched.bytes, std::nullopt, keepGoing);
-    if (reading.stopped)
-        return Stopped();
-    if (!reading.transcript || reading.transcript->text != paneText)
+        ReadTranscriptBytes(QString(), patched.Value().bytes, std::nullopt, keepGoing);
+    if (reading.IsStopped())
+        return Stopped{};
+    if (!reading.Succeeded() || reading.Value().text != paneText)
         return Failed(QStringLiteral("правку не удалось перенести в документ без потерь"));
     return patched;
 }
 
-PatchedDocument FromPatch(const TextPatch& patch, const QByteArray& bytes) {
+DocumentPatching FromPatch(const TextPatch& patch, const QByteArray& bytes) {
     if (!patch.ok)
         return Failed(patch.failure);
-    PatchedDocument result;
-    result.changed = patch.changed;
-    result.bytes = patch.changed ? patch.xml : bytes;
-    return result;
+    return PatchedDocument{patch.changed, patch.changed ? patch.xml : bytes};
 }
 
-PatchedDocument PatchUnverified(const QByteArray& bytes, const QString& paneText,
-                                const TrackedChanges& tracked, const KeepGoing& keepGoing) {
+DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneText,
+                                 const TrackedChanges& tracked, const KeepGoing& keepGoing) {
     if (!LooksLikeZip(bytes)) {
         // A flat OpenDocument file is its own content part.
         if (!GoOn(keepGoing, kUnpacked, kWholeWork))
-            return Stopped();
+            return Stopped{};
         return FromPatch(PatchDocumentText(DocumentKind::Odt, bytes, paneText, tracked), bytes);
     }
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
@@ -68,35 +57,31 @@ PatchedDocument PatchUnverified(const QByteArray& bytes, const QString& paneText
     const QByteArray part = odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
     const ZipEntry entry =
         archive->Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
-    if (entry.status == ZipReadStatus::kStopped)
-        return Stopped();
-    if (entry.status != ZipReadStatus::kRead)
+    if (entry.IsStopped())
+        return Stopped{};
+    if (!entry.Succeeded())
         return Failed(QStringLiteral("текст документа не прочитать"));
     const TextPatch patch = PatchDocumentText(odt ? DocumentKind::Odt : DocumentKind::Docx,
-                                              entry.bytes, paneText, tracked);
+                                              entry.Value(), paneText, tracked);
     if (!patch.ok)
         return Failed(patch.failure);
-    PatchedDocument result;
-    if (!patch.changed) {
-        result.bytes = bytes;
-        return result;
-    }
+    if (!patch.changed)
+        return PatchedDocument{false, bytes};
     if (!GoOn(keepGoing, kPatched, kWholeWork))
-        return Stopped();
-    result.bytes = ReplacePackageEntry(bytes, part.constData(), patch.xml,
-                                       StepOf(keepGoing, kPatched, kPacked));
+        return Stopped{};
+    QByteArray packed = ReplacePackageEntry(bytes, part.constData(), patch.xml,
+                                            StepOf(keepGoing, kPatched, kPacked));
     if (!GoOn(keepGoing, kPacked, kWholeWork))
-        return Stopped();  // also when libzip gave up because of it
-    if (result.bytes.isEmpty())
+        return Stopped{};  // also when libzip gave up because of it
+    if (packed.isEmpty())
         return Failed(QStringLiteral("не удалось собрать архив документа"));
-    result.changed = true;
-    return result;
+    return PatchedDocument{true, std::move(packed)};
 }
 
 }  // namespace
 
-PatchedDocument PatchDocumentBytes(const QByteArray& bytes, const QString& paneText,
-                                   const TrackedChanges& tracked, const KeepGoing& keepGoing) {
+DocumentPatching PatchDocumentBytes(const QByteArray& bytes, const QString& paneText,
+                                    const TrackedChanges& tracked, const KeepGoing& keepGoing) {
     return Verified(PatchUnverified(bytes, paneText, tracked, keepGoing), paneText,
                     StepOf(keepGoing, kPacked, kWholeWork));
 }
@@ -107,65 +92,69 @@ namespace {
 constexpr qint64 kFileRead = 150;
 constexpr qint64 kFilePatched = 700;
 
-// The document at `source` with `paneText` laid over it; `error` says why not.
-PatchedDocument PatchFile(const QString& source, const QString& target, const QString& paneText,
-                          const TrackedChanges& tracked, const KeepGoing& keepGoing,
-                          QString& error) {
+// The document at `source` with `paneText` laid over it, to be saved as `target`; a failure
+// says so in the user's words.
+DocumentPatching PatchFile(const QString& source, const QString& target, const QString& paneText,
+                           const TrackedChanges& tracked, const KeepGoing& keepGoing) {
     const QString name = QFileInfo(target).fileName();
     QFile file(source);
-    QByteArray bytes;
-    const bool opened = file.open(QIODevice::ReadOnly);
-    switch (opened ? ReadInPieces(file, file.size(), kUnpackedLimit,
-                                  StepOf(keepGoing, 0, kFileRead), bytes)
-                   : PiecewiseRead::kFailed) {
-        case PiecewiseRead::kRead:
-            break;
-        case PiecewiseRead::kStopped:
-            error = SaveStoppedMessage(target);
-            return Stopped();
-        case PiecewiseRead::kFailed:
-        case PiecewiseRead::kTooBig:
-            error =
-                QStringLiteral("Не удалось сохранить файл «%1»: не прочитать документ «%2» (%3).")
-                    .arg(name, QFileInfo(source).fileName(), file.errorString());
-            return {};
+    const PiecesRead read =
+        file.open(QIODevice::ReadOnly)
+            ? ReadInPieces(file, file.size(), kUnpackedLimit, StepOf(keepGoing, 0, kFileRead))
+            : PiecesRead(Failure{PieceFault::kFailed});
+    if (read.IsStopped())
+        return Stopped{};
+    if (read.Failed()) {
+        return Failed(
+            QStringLiteral("Не удалось сохранить файл «%1»: не прочитать документ «%2» (%3).")
+                .arg(name, QFileInfo(source).fileName(), file.errorString()));
     }
-    PatchedDocument patched =
-        PatchDocumentBytes(bytes, paneText, tracked, StepOf(keepGoing, kFileRead, kFilePatched));
-    if (patched.stopped) {
-        error = SaveStoppedMessage(target);
-    } else if (!patched.failure.isEmpty()) {
-        error = QStringLiteral(
-                    "Не удалось сохранить файл «%1» как документ: %2. Сохраните "
-                    "текст в другом формате (Сохранить как…).")
-                    .arg(name, patched.failure);
+    DocumentPatching patched = PatchDocumentBytes(read.Value(), paneText, tracked,
+                                                  StepOf(keepGoing, kFileRead, kFilePatched));
+    if (patched.Failed()) {
+        return Failed(QStringLiteral("Не удалось сохранить файл «%1» как документ: %2. Сохраните "
+                                     "текст в другом формате (Сохранить как…).")
+                          .arg(name, patched.Message()));
     }
     return patched;
 }
 
 }  // namespace
 
-DocumentSave SaveDocumentInPlace(const QString& path, const QString& paneText,
-                                 const TrackedChanges& tracked, const KeepGoing& keepGoing) {
-    DocumentSave save;
-    const PatchedDocument patched = PatchFile(path, path, paneText, tracked, keepGoing, save.error);
-    save.stopped = patched.stopped;
-    if (!save.error.isEmpty() || !patched.changed)
-        return save;
-    save.error =
-        SaveTranscriptBytes(path, patched.bytes, StepOf(keepGoing, kFilePatched, kWholeWork));
-    save.stopped = save.error == SaveStoppedMessage(path);
-    save.written = save.error.isEmpty();
-    return save;
+InPlaceSaving SaveDocumentInPlace(const QString& path, const QString& paneText,
+                                  const TrackedChanges& tracked, const KeepGoing& keepGoing) {
+    const DocumentPatching patched = PatchFile(path, path, paneText, tracked, keepGoing);
+    if (!patched.Succeeded())
+        return patched.PassOn<bool>();
+    if (!patched.Value().changed)
+        return false;
+    const TranscriptSaving saved = SaveTranscriptBytes(path, patched.Value().bytes,
+                                                       StepOf(keepGoing, kFilePatched, kWholeWork));
+    if (!saved.Succeeded())
+        return saved.PassOn<bool>();
+    return true;
 }
 
-QString SaveDocumentCopy(const QString& source, const QString& target, const QString& paneText,
-                         const TrackedChanges& tracked, const KeepGoing& keepGoing) {
-    QString error;
-    const PatchedDocument patched = PatchFile(source, target, paneText, tracked, keepGoing, error);
-    return error.isEmpty() ? SaveTranscriptBytes(target, patched.bytes,
-                                                 StepOf(keepGoing, kFilePatched, kWholeWork))
-                           : error;
+TranscriptSaving SaveDocumentCopy(const QString& source, const QString& target,
+                                  const QString& paneText, const TrackedChanges& tracked,
+                                  const KeepGoing& keepGoing) {
+    const DocumentPatching patched = PatchFile(source, target, paneText, tracked, keepGoing);
+    if (!patched.Succeeded())
+        return patched.PassOn<void>();
+    return SaveTranscriptBytes(target, patched.Value().bytes,
+                               StepOf(keepGoing, kFilePatched, kWholeWork));
+}
+
+TranscriptSaving SaveOverDocument(const QString& source, const QString& target,
+                                  const QString& paneText, const TrackedChanges& tracked,
+                                  const KeepGoing& keepGoing) {
+    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+        const InPlaceSaving saved = SaveDocumentInPlace(target, paneText, tracked, keepGoing);
+        if (!saved.Succeeded())
+            return saved.PassOn<void>();
+        return {};
+    }
+    return SaveDocumentCopy(source, target, paneText, tracked, keepGoing);
 }
 
 }  // namespace morv

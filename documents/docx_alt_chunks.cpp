@@ -37,7 +37,7 @@ QHash<QString, QString> Relationships(const ZipArchive& archive, const QByteArra
                              QString::fromUtf8(mainPart).mid(folder.size()) +
                              QStringLiteral(".rels");
     QHash<QString, QString> targets;
-    QXmlStreamReader xml(archive.Read(relsName.toUtf8().constData(), 1 << 20).bytes);
+    QXmlStreamReader xml(archive.Read(relsName.toUtf8().constData(), 1 << 20).ValueOr({}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
             continue;
@@ -61,16 +61,17 @@ QHash<QString, QString> Relationships(const ZipArchive& archive, const QByteArra
 // The chunk's paragraphs when it is an HTML page or a web archive of one; empty otherwise.
 QString ChunkText(const ZipArchive& archive, const QString& part) {
     const ZipEntry chunk = archive.Read(part.toUtf8().constData());
-    if (chunk.status == ZipReadStatus::kRead && LooksLikeWebArchive(chunk.bytes)) {
-        const std::optional<QByteArray> page = PageOfWebArchive(chunk.bytes);
+    const QByteArray bytes = chunk.ValueOr({});
+    if (chunk.Succeeded() && LooksLikeWebArchive(bytes)) {
+        const std::optional<QByteArray> page = PageOfWebArchive(bytes);
         return page ? HtmlParagraphs(*page) : QString();
     }
-    const QByteArray head = chunk.bytes.left(512).trimmed().toLower();
+    const QByteArray head = bytes.left(512).trimmed().toLower();
     const bool html = part.endsWith(u".htm", Qt::CaseInsensitive) ||
                       part.endsWith(u".html", Qt::CaseInsensitive) ||
                       part.endsWith(u".xhtml", Qt::CaseInsensitive) || head.startsWith("<") ||
                       head.startsWith("\xEF\xBB\xBF<");
-    return html && chunk.status == ZipReadStatus::kRead ? HtmlParagraphs(chunk.bytes) : QString();
+    return html && chunk.Succeeded() ? HtmlParagraphs(bytes) : QString();
 }
 
 // The body's own paragraphs between two chunks, copied into a document of their own and read

@@ -9,7 +9,7 @@ namespace morv {
 QByteArray MainDocumentPart(const ZipArchive& archive) {
     constexpr qint64 kRelationshipsLimit = 1 << 20;
     const ZipEntry rels = archive.Read("_rels/.rels", kRelationshipsLimit);
-    QXmlStreamReader xml(rels.bytes);
+    QXmlStreamReader xml(rels.ValueOr({}));
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
             continue;

@@ -145,7 +145,7 @@ std::optional<OutsidePlace> WordPartPlace(const QString& entry) {
 // Where the package's relationships put its main document; Word's usual place when they
 // do not say.
 QByteArray MainPartName(const ZipArchive& archive) {
-    QXmlStreamReader xml(archive.Read("_rels/.rels", 1 << 20).bytes);
+    QXmlStreamReader xml(archive.Read("_rels/.rels", 1 << 20).ValueOr({}));
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Relationship" &&
             xml.attributes().value(QStringLiteral("Type")).endsWith(u"/officeDocument")) {
@@ -162,14 +162,15 @@ QByteArray MainPartName(const ZipArchive& archive) {
 void GatherPackage(const ZipArchive& archive, PlaceTexts& texts) {
     if (archive.Has("content.xml")) {
         for (const char* part : {"content.xml", "styles.xml"})
-            GatherOdtText(archive.Read(part).bytes, texts);
+            GatherOdtText(archive.Read(part).ValueOr({}), texts);
         return;
     }
     for (const QString& entry : archive.Names()) {
         if (const std::optional<OutsidePlace> place = WordPartPlace(entry))
-            GatherWordText(archive.Read(entry.toUtf8().constData()).bytes, *place, false, texts);
+            GatherWordText(archive.Read(entry.toUtf8().constData()).ValueOr({}), *place, false,
+                           texts);
     }
-    const QByteArray main = archive.Read(MainPartName(archive).constData()).bytes;
+    const QByteArray main = archive.Read(MainPartName(archive).constData()).ValueOr({});
     if (main.contains("txbxContent"))  // most documents have none: spare them a second parse
         GatherWordText(main, OutsidePlace::kTextBoxes, true, texts);
 }

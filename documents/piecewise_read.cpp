@@ -10,11 +10,10 @@ constexpr qint64 kPiece = qint64{4} << 20;
 
 }  // namespace
 
-PiecewiseRead ReadInPieces(QFile& file, qint64 expectedSize, qint64 limit,
-                           const KeepGoing& keepGoing, QByteArray& bytes) {
-    bytes.clear();
+PiecesRead ReadInPieces(QFile& file, qint64 expectedSize, qint64 limit,
+                        const KeepGoing& keepGoing) {
+    QByteArray bytes;
     bytes.reserve(qsizetype(std::clamp<qint64>(expectedSize, 0, limit) + 1));
-    PiecewiseRead outcome = PiecewiseRead::kRead;
     for (;;) {
         const qsizetype before = bytes.size();
         // One byte past the limit tells a file that is too big from one that just fits.
@@ -22,24 +21,15 @@ PiecewiseRead ReadInPieces(QFile& file, qint64 expectedSize, qint64 limit,
         bytes.resize(before + qsizetype(wanted));
         const qint64 got = file.read(bytes.data() + before, wanted);
         bytes.resize(before + qsizetype(std::max<qint64>(got, 0)));
-        if (got < 0) {
-            outcome = PiecewiseRead::kFailed;
-            break;
-        }
-        if (bytes.size() > limit) {
-            outcome = PiecewiseRead::kTooBig;
-            break;
-        }
+        if (got < 0)
+            return Failure{PieceFault::kFailed};
+        if (bytes.size() > limit)
+            return Failure{PieceFault::kTooBig};
         if (got == 0)
-            break;
-        if (!GoOn(keepGoing, bytes.size(), std::max<qint64>(expectedSize, bytes.size()))) {
-            outcome = PiecewiseRead::kStopped;
-            break;
-        }
+            return bytes;
+        if (!GoOn(keepGoing, bytes.size(), std::max<qint64>(expectedSize, bytes.size())))
+            return Stopped{};
     }
-    if (outcome != PiecewiseRead::kRead)
-        bytes = QByteArray();
-    return outcome;
 }
 
 }  // namespace morv

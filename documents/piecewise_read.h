@@ -5,21 +5,20 @@
 #include <QFile>
 
 #include "documents/keep_going.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
-enum class PiecewiseRead {
-    kRead,
-    kFailed,   // the file's errorString() says why
-    kTooBig,   // more than `limit` bytes
-    kStopped,  // keepGoing said no
+// Why the file was not read whole; its reader words it for the user.
+enum class PieceFault {
+    kFailed,  // the file's errorString() says why
+    kTooBig,  // more than the limit
 };
+using PiecesRead = Outcome<QByteArray, PieceFault>;
 
-// Reads the rest of the open `file` into `bytes`, asking `keepGoing` after each piece of a
-// few megabytes with the bytes read so far of `expectedSize` (the size the file had when it
-// was opened; a file that grows meanwhile is read on, up to `limit`). On anything but kRead
-// `bytes` is emptied.
-PiecewiseRead ReadInPieces(QFile& file, qint64 expectedSize, qint64 limit,
-                           const KeepGoing& keepGoing, QByteArray& bytes);
+// Reads the rest of the open `file`, asking `keepGoing` after each piece of a few megabytes
+// with the bytes read so far of `expectedSize` (the size the file had when it was opened; a
+// file that grows meanwhile is read on, up to `limit` bytes).
+PiecesRead ReadInPieces(QFile& file, qint64 expectedSize, qint64 limit, const KeepGoing& keepGoing);
 
 }  // namespace morv

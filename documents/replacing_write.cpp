@@ -52,21 +52,23 @@ bool RemoveIfUnheld(const QString& path) {
     return removed;
 }
 
-ReplacingWrite Failed(int descriptor, const QString& temporary) {
-    ReplacingWrite result;
-    result.error = errno;
+// The temporary, when there is one, removed.
+void Abandon(int descriptor, const QString& temporary) {
     if (descriptor >= 0) {
         ::unlink(QFile::encodeName(temporary).constData());
         ::close(descriptor);
     }
-    return result;
 }
 
-ReplacingWrite Stopped(int descriptor, const QString& temporary) {
-    ReplacingWrite result = Failed(descriptor, temporary);
-    result.error = 0;
-    result.stopped = true;
-    return result;
+ReplacingWrite Failed(int descriptor, const QString& temporary) {
+    const int error = errno;
+    Abandon(descriptor, temporary);
+    return Failure{std::error_code(error, std::generic_category())};
+}
+
+ReplacingWrite StoppedWriting(int descriptor, const QString& temporary) {
+    Abandon(descriptor, temporary);
+    return Stopped{};
 }
 
 }  // namespace
@@ -116,7 +118,7 @@ ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
     if (descriptor < 0)
         return Failed(-1, temporary);
     if (!GoOn(keepGoing, 0, bytes.size()))
-        return Stopped(descriptor, temporary);
+        return StoppedWriting(descriptor, temporary);
 
     for (qsizetype done = 0; done < bytes.size();) {
         const ssize_t written = ::write(descriptor, bytes.constData() + done,
@@ -128,7 +130,7 @@ ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
         }
         done += written;
         if (!GoOn(keepGoing, done, bytes.size()))
-            return Stopped(descriptor, temporary);
+            return StoppedWriting(descriptor, temporary);
     }
     if (replacing) {
         [[maybe_unused]] const int owned = ::fchown(descriptor, old.st_uid, old.st_gid);
@@ -143,12 +145,12 @@ ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
     if (::fsync(descriptor) != 0)
         return Failed(descriptor, temporary);
     if (!GoOn(keepGoing, bytes.size(), bytes.size()))
-        return Stopped(descriptor, temporary);
+        return StoppedWriting(descriptor, temporary);
     if (::rename(QFile::encodeName(temporary).constData(), finalName.constData()) != 0) {
         return Failed(descriptor, temporary);
     }
     ::close(descriptor);
-    return {true, 0};
+    return {};
 }
 
 }  // namespace morv

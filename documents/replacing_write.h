@@ -14,16 +14,15 @@
 
 #include <QByteArray>
 #include <QString>
+#include <system_error>
 
 #include "documents/keep_going.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
-struct ReplacingWrite {
-    bool ok = false;
-    int error = 0;         // errno of the step that failed
-    bool stopped = false;  // keepGoing said no
-};
+// A failure is the errno of the step that failed, as a generic error code.
+using ReplacingWrite = Outcome<void, std::error_code>;
 
 ReplacingWrite WriteReplacing(const QString& path, const QByteArray& bytes,
                               const KeepGoing& keepGoing = {});

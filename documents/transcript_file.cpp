@@ -39,25 +39,12 @@ QString FileNameOf(const QString& path) {
     return name.isEmpty() ? path : name;
 }
 
-TranscriptReading Failure(QString message) {
-    TranscriptReading reading;
-    reading.error = std::move(message);
-    return reading;
-}
-
-TranscriptReading Stopped() {
-    TranscriptReading reading;
-    reading.stopped = true;
-    return reading;
-}
-
-TranscriptReading Success(QString text, TranscriptFormat format, TextLayout layout = {}) {
-    TranscriptReading reading;
-    reading.transcript.emplace();
-    reading.transcript->text = std::move(text);
-    reading.transcript->format = format;
-    reading.transcript->layout = std::move(layout);
-    return reading;
+Transcript Success(QString text, TranscriptFormat format, TextLayout layout = {}) {
+    Transcript transcript;
+    transcript.text = std::move(text);
+    transcript.format = format;
+    transcript.layout = std::move(layout);
+    return transcript;
 }
 
 TranscriptReading FromBody(const QString& name, const QString& part, const BodyText& body,
@@ -66,32 +53,35 @@ TranscriptReading FromBody(const QString& name, const QString& part, const BodyT
         case BodyTextStatus::kRead:
             break;
         case BodyTextStatus::kMalformed:
-            return Failure(MalformedXmlMessage(name, part, body.line, body.column));
+            return Failure{MalformedXmlMessage(name, part, body.line, body.column)};
         case BodyTextStatus::kNotText:
-            return Failure(OtherArchiveMessage(name));
+            return Failure{OtherArchiveMessage(name)};
         case BodyTextStatus::kTooLong:
-            return Failure(TooLongTextMessage(name, body.textLimit));
+            return Failure{TooLongTextMessage(name, body.textLimit)};
         case BodyTextStatus::kStopped:
-            return Stopped();
+            return Stopped{};
     }
     return Success(body.text, format);
 }
 
-// The failure to report when a part could not be read; empty when it was.
-QString PartFailure(const QString& name, const char* part, ZipReadStatus status) {
-    switch (status) {
-        case ZipReadStatus::kRead:
-            break;
-        case ZipReadStatus::kMissing:
+// What to tell the user when a part could not be read.
+QString PartFailure(const QString& name, const char* part, ZipFault fault) {
+    switch (fault) {
+        case ZipFault::kMissing:
             return MissingPartMessage(name, QString::fromUtf8(part));
-        case ZipReadStatus::kTooBig:
+        case ZipFault::kTooBig:
             return TooBigUnpackedMessage(name);
-        case ZipReadStatus::kDamaged:
-            return DamagedArchiveMessage(name);
-        case ZipReadStatus::kStopped:
-            break;  // told apart by the caller
+        case ZipFault::kDamaged:
+            break;
     }
-    return {};
+    return DamagedArchiveMessage(name);
+}
+
+// A part that was not read, as the reading of the whole file.
+TranscriptReading PartNotRead(const QString& name, const char* part, const ZipEntry& entry) {
+    if (entry.IsStopped())
+        return Stopped{};
+    return Failure{PartFailure(name, part, entry.Message())};
 }
 
 // A package's main part is unpacked in the first quarter of a read and parsed in the rest.
@@ -100,23 +90,19 @@ constexpr qint64 kUnpacked = kWholeWork / 4;
 TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
                           const KeepGoing& keepGoing) {
     const ZipEntry mimeType = archive.Read("mimetype", kSmallPartLimit);
-    if (mimeType.status == ZipReadStatus::kRead &&
-        !mimeType.bytes.trimmed().startsWith("application/vnd.oasis.opendocument.text")) {
-        return Failure(OtherArchiveMessage(name));
+    if (mimeType.Succeeded() &&
+        !mimeType.Value().trimmed().startsWith("application/vnd.oasis.opendocument.text")) {
+        return Failure{OtherArchiveMessage(name)};
     }
     const ZipEntry manifest = archive.Read("META-INF/manifest.xml", kSmallPartLimit);
-    if (manifest.bytes.contains("encryption-data"))
-        return Failure(PasswordMessage(name));
+    if (manifest.ValueOr({}).contains("encryption-data"))
+        return Failure{PasswordMessage(name)};
     const ZipEntry content =
         archive.Read("content.xml", kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
-    if (content.status == ZipReadStatus::kStopped)
-        return Stopped();
-    if (const QString failure = PartFailure(name, "content.xml", content.status);
-        !failure.isEmpty()) {
-        return Failure(failure);
-    }
+    if (!content.Succeeded())
+        return PartNotRead(name, "content.xml", content);
     return FromBody(name, QStringLiteral("content.xml"),
-                    ReadOdtBody(content.bytes, StepOf(keepGoing, kUnpacked, kWholeWork)),
+                    ReadOdtBody(content.Value(), StepOf(keepGoing, kUnpacked, kWholeWork)),
                     TranscriptFormat::Odt);
 }
 
@@ -125,21 +111,18 @@ TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive,
     const QByteArray part = MainDocumentPart(archive);
     const ZipEntry document =
         archive.Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
-    if (document.status == ZipReadStatus::kStopped)
-        return Stopped();
-    if (const QString failure = PartFailure(name, part.constData(), document.status);
-        !failure.isEmpty()) {
-        return Failure(failure);
-    }
+    if (!document.Succeeded())
+        return PartNotRead(name, part.constData(), document);
     if (std::optional<BodyText> imported =
-            ReadDocxBodyWithAltChunks(archive, part, document.bytes)) {
+            ReadDocxBodyWithAltChunks(archive, part, document.Value())) {
         TranscriptReading reading =
             FromBody(name, QString::fromUtf8(part), *imported, TranscriptFormat::Docx);
-        reading.transcript->saveAsOnlyReason = ImportedHtmlMessage(name);
+        if (reading.Succeeded())
+            reading.Value().saveAsOnlyReason = ImportedHtmlMessage(name);
         return reading;
     }
     return FromBody(name, QString::fromUtf8(part),
-                    ReadDocxBody(document.bytes, StepOf(keepGoing, kUnpacked, kWholeWork)),
+                    ReadDocxBody(document.Value(), StepOf(keepGoing, kUnpacked, kWholeWork)),
                     TranscriptFormat::Docx);
 }
 
@@ -147,12 +130,12 @@ TranscriptReading ReadPackage(const QString& name, const QByteArray& bytes,
                               const KeepGoing& keepGoing) {
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
     if (!archive)
-        return Failure(DamagedArchiveMessage(name));
+        return Failure{DamagedArchiveMessage(name)};
     if (archive->Has("mimetype") || archive->Has("content.xml"))
         return ReadOdt(name, *archive, keepGoing);
     if (archive->Has("[Content_Types].xml") || archive->Has("_rels/.rels"))
         return ReadDocx(name, *archive, keepGoing);
-    return Failure(OtherArchiveMessage(name));
+    return Failure{OtherArchiveMessage(name)};
 }
 
 // A flat OpenDocument file (.fodt) is one XML file; it says so near its start.
@@ -162,8 +145,9 @@ bool LooksLikeFlatOdt(const QByteArray& bytes) {
            head.contains("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
 }
 
-QString SaveFailure(const QString& path, const QString& why) {
-    return QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why);
+TranscriptSaving SaveFailure(const QString& path, const QString& why) {
+    return Failure{
+        QStringLiteral("Не удалось сохранить файл «%1»: %2.").arg(FileNameOf(path), why)};
 }
 
 // Why a save to `path` failed, in the user's words where the reason is a common one; `error`
@@ -191,7 +175,8 @@ QString SaveFailureReason(const QString& path, int error, qint64 size) {
 
 // By the save policy Morv.ini follows too: a new file renamed over the old one, or the old one
 // rewritten in place when only the folder is closed to the user.
-QString WriteAtomically(const QString& path, const QByteArray& bytes, const KeepGoing& keepGoing) {
+TranscriptSaving WriteAtomically(const QString& path, const QByteArray& bytes,
+                                 const KeepGoing& keepGoing) {
     if (NativeFileName(path)) {
         // Written under this name, the text would go to another file, named with U+FFFD.
         return SaveFailure(path, QStringLiteral("имя файла не в кодировке UTF-8, и Morv не может "
@@ -201,27 +186,28 @@ QString WriteAtomically(const QString& path, const QByteArray& bytes, const Keep
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
     const ReplacingWrite written = WriteReplacing(path, bytes, keepGoing);
-    if (written.ok)
+    if (written.Succeeded())
         return {};
-    if (written.stopped)
-        return SaveStoppedMessage(path);
+    if (written.IsStopped())
+        return Stopped{};
     // Only a folder closed to the user: the file itself may still be rewritten in place,
     // as Morv.ini is.
-    if (written.error == EACCES || written.error == EPERM) {
+    const int error = written.Message().value();
+    if (error == EACCES || error == EPERM) {
         // Once begun, a rewrite in place must end: a file stopped half-way would be lost.
         if (!GoOn(keepGoing, 0, bytes.size()))
-            return SaveStoppedMessage(path);
-        int error = 0;
+            return Stopped{};
         ++rewritingInPlace;
-        const bool rewritten =
+        const FileReplacing rewritten =
             ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), bytes.size()), &error);
+                             std::string_view(bytes.constData(), bytes.size()));
         --rewritingInPlace;
-        if (rewritten)
+        if (rewritten.Succeeded())
             return {};
-        return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
+        return SaveFailure(path,
+                           SaveFailureReason(path, rewritten.Message().value(), bytes.size()));
     }
-    return SaveFailure(path, SaveFailureReason(path, written.error, bytes.size()));
+    return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
 }
 
 // The first character of `paneText` that `encoding` cannot store, for the message.
@@ -237,101 +223,112 @@ QString FirstUnstorable(const QString& paneText, TextEncoding encoding) {
 TranscriptReading ReadBytes(const QString& fileName, const QByteArray& bytes,
                             std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
     if (bytes.isEmpty())
-        return Failure(EmptyFileMessage(fileName));
+        return Failure{EmptyFileMessage(fileName)};
     if (LooksLikeZip(bytes))
         return ReadPackage(fileName, bytes, keepGoing);
     if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))  // the container of Word 97
-        return Failure(LegacyWordMessage(fileName));
+        return Failure{LegacyWordMessage(fileName)};
     if (bytes.startsWith("{\\rtf"))
-        return Failure(RtfMessage(fileName));
+        return Failure{RtfMessage(fileName)};
     if (bytes.startsWith("%PDF-"))
-        return Failure(PdfMessage(fileName));
+        return Failure{PdfMessage(fileName)};
     if (LooksLikeFlatOdt(bytes)) {
         return FromBody(fileName, fileName, ReadOdtBody(bytes, keepGoing), TranscriptFormat::Odt);
     }
     if (!GoOn(keepGoing, 0, bytes.size()))
-        return Stopped();
+        return Stopped{};
     DecodedText decoded = DecodePlainText(bytes, encoding);
     if (!GoOn(keepGoing, bytes.size(), bytes.size()))
-        return Stopped();
+        return Stopped{};
     // Text has no NUL (UTF-16 text has none once decoded); pictures and programs have plenty.
     if (decoded.hasCodeUnitZero)
-        return Failure(BinaryMessage(fileName));
-    TranscriptReading reading =
+        return Failure{BinaryMessage(fileName)};
+    Transcript transcript =
         Success(std::move(decoded.text), TranscriptFormat::PlainText, decoded.layout);
-    reading.transcript->undecodableLines = std::move(decoded.undecodableLines);
+    transcript.undecodableLines = std::move(decoded.undecodableLines);
     // Decoding turned every line end into CR LF; only a frame mark would still break a paragraph.
-    reading.transcript->inPaneForm = !decoded.hasFrameMarks;
-    return reading;
+    transcript.inPaneForm = !decoded.hasFrameMarks;
+    return transcript;
 }
 
-// The file read in the first part of the whole, its contents turned into text in the rest.
-constexpr qint64 kFileRead = kWholeWork * 2 / 5;
-
-// Reads the rest of an open file, which had `size` bytes when opened, into a transcript.
-TranscriptReading ReadOpenFile(QFile& file, const QString& name, qint64 size,
-                               std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
-    QByteArray bytes;
-    switch (ReadInPieces(file, size, kUnpackedLimit, StepOf(keepGoing, 0, kFileRead), bytes)) {
-        case PiecewiseRead::kRead:
-            break;
-        case PiecewiseRead::kFailed:
-            return Failure(UnreadableMessage(name, file.errorString()));
-        case PiecewiseRead::kTooBig:
-            return Failure(TooBigFileMessage(name));
-        case PiecewiseRead::kStopped:
-            return Stopped();
+// Reads the rest of an open file, which had `size` bytes when opened.
+TranscriptFileReading ReadOpenFile(QFile& file, const QString& name, qint64 size,
+                                   QDateTime modified, const KeepGoing& keepGoing) {
+    PiecesRead read = ReadInPieces(file, size, kUnpackedLimit, keepGoing);
+    if (read.IsStopped())
+        return Stopped{};
+    if (read.Failed()) {
+        return Failure{read.Message() == PieceFault::kTooBig
+                           ? TooBigFileMessage(name)
+                           : UnreadableMessage(name, file.errorString())};
     }
-    return ReadBytes(name, bytes, encoding, StepOf(keepGoing, kFileRead, kWholeWork));
+    return TranscriptFile{std::move(read).Value(), std::move(modified)};
 }
 
-TranscriptReading ReadFile(const QString& path, std::optional<TextEncoding> encoding,
-                           const KeepGoing& keepGoing) {
+TranscriptFileReading ReadFile(const QString& path, const KeepGoing& keepGoing) {
     const QFileInfo info(path);
     const QString name = FileNameOf(path);
     if (!info.exists())
-        return Failure(NotFoundMessage(name));
+        return Failure{NotFoundMessage(name)};
     if (info.isDir())
-        return Failure(FolderMessage(name));
+        return Failure{FolderMessage(name)};
     if (!info.isFile())
-        return Failure(NotRegularFileMessage(name));  // a pipe or device would never end
+        return Failure{NotRegularFileMessage(name)};  // a pipe or device would never end
     if (info.size() > kUnpackedLimit)
-        return Failure(TooBigFileMessage(name));
+        return Failure{TooBigFileMessage(name)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return Failure(UnreadableMessage(
-            name, info.isReadable() ? file.errorString() : QStringLiteral("нет прав на чтение")));
+        return Failure{UnreadableMessage(
+            name, info.isReadable() ? file.errorString() : QStringLiteral("нет прав на чтение"))};
     }
-    return ReadOpenFile(file, name, info.size(), encoding, keepGoing);
+    return ReadOpenFile(file, name, info.size(), info.lastModified(), keepGoing);
 }
 
-// A file whose name Qt cannot carry, opened by the bytes of its name.
-TranscriptReading ReadNativeFile(const QByteArray& nativePath, const QString& name,
-                                 std::optional<TextEncoding> encoding, const KeepGoing& keepGoing) {
+// A file whose name Qt cannot carry, opened by the bytes of its name. Its modification time
+// is left unknown: no one can look at the file again by its name to compare.
+TranscriptFileReading ReadNativeFile(const QByteArray& nativePath, const QString& name,
+                                     const KeepGoing& keepGoing) {
     // Not blocking: a pipe with no writer would otherwise keep the open waiting.
     const int descriptor = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) {
         if (errno == ENOENT)
-            return Failure(NotFoundMessage(name));
-        return Failure(UnreadableMessage(name, errno == EACCES
+            return Failure{NotFoundMessage(name)};
+        return Failure{UnreadableMessage(name, errno == EACCES
                                                    ? QStringLiteral("нет прав на чтение")
-                                                   : QString::fromLocal8Bit(std::strerror(errno))));
+                                                   : QString::fromLocal8Bit(std::strerror(errno)))};
     }
     QFile file;
     file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
-        return Failure(UnreadableMessage(name, QString::fromLocal8Bit(std::strerror(errno))));
+        return Failure{UnreadableMessage(name, QString::fromLocal8Bit(std::strerror(errno)))};
     if (S_ISDIR(status.st_mode))
-        return Failure(FolderMessage(name));
+        return Failure{FolderMessage(name)};
     if (!S_ISREG(status.st_mode))
-        return Failure(NotRegularFileMessage(name));
+        return Failure{NotRegularFileMessage(name)};
     if (status.st_size > kUnpackedLimit)
-        return Failure(TooBigFileMessage(name));
-    return ReadOpenFile(file, name, status.st_size, encoding, keepGoing);
+        return Failure{TooBigFileMessage(name)};
+    return ReadOpenFile(file, name, status.st_size, QDateTime(), keepGoing);
 }
 
+// The file read in the first part of the whole, its contents turned into text in the rest.
+constexpr qint64 kFileRead = kWholeWork * 2 / 5;
+
 }  // namespace
+
+TranscriptFileReading ReadTranscriptFile(const QString& path, const KeepGoing& keepGoing) {
+    try {
+        if (const std::optional<QByteArray> native = NativeFileName(path))
+            return ReadNativeFile(*native, FileNameOf(path), keepGoing);
+        return ReadFile(path, keepGoing);
+    } catch (const std::bad_alloc&) {
+        return Failure{OutOfMemoryMessage(FileNameOf(path))};
+    }
+}
+
+QString TranscriptFileName(const QString& path) {
+    return FileNameOf(path);
+}
 
 TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray& bytes,
                                       std::optional<TextEncoding> encoding,
@@ -339,19 +336,17 @@ TranscriptReading ReadTranscriptBytes(const QString& fileName, const QByteArray&
     try {
         return ReadBytes(fileName, bytes, encoding, keepGoing);
     } catch (const std::bad_alloc&) {
-        return Failure(OutOfMemoryMessage(fileName));
+        return Failure{OutOfMemoryMessage(fileName)};
     }
 }
 
 TranscriptReading ReadTranscript(const QString& path, std::optional<TextEncoding> encoding,
                                  const KeepGoing& keepGoing) {
-    try {
-        if (const std::optional<QByteArray> native = NativeFileName(path))
-            return ReadNativeFile(*native, FileNameOf(path), encoding, keepGoing);
-        return ReadFile(path, encoding, keepGoing);
-    } catch (const std::bad_alloc&) {
-        return Failure(OutOfMemoryMessage(FileNameOf(path)));
-    }
+    const TranscriptFileReading file = ReadTranscriptFile(path, StepOf(keepGoing, 0, kFileRead));
+    if (!file.Succeeded())
+        return file.PassOn<Transcript>();
+    return ReadTranscriptBytes(FileNameOf(path), file.Value().bytes, encoding,
+                               StepOf(keepGoing, kFileRead, kWholeWork));
 }
 
 QString EncodingName(TextEncoding encoding) {
@@ -410,10 +405,10 @@ bool CanStoreIn(const QString& paneText, TextEncoding encoding) {
 // Turning the text into bytes takes the first part of a save, writing them the rest.
 constexpr qint64 kEncoded = kWholeWork * 3 / 10;
 
-QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout,
-                           const KeepGoing& keepGoing) {
+TranscriptSaving SaveTranscriptText(const QString& path, const QString& paneText,
+                                    const TextLayout& layout, const KeepGoing& keepGoing) {
     if (!GoOn(keepGoing, 0, kWholeWork))
-        return SaveStoppedMessage(path);
+        return Stopped{};
     const std::optional<QByteArray> bytes = EncodePlainText(paneText, layout);
     if (!bytes) {
         return SaveFailure(path, QStringLiteral("в кодировке %1 нет знака «%2»")
@@ -423,15 +418,15 @@ QString SaveTranscriptText(const QString& path, const QString& paneText, const T
     return WriteAtomically(path, *bytes, StepOf(keepGoing, kEncoded, kWholeWork));
 }
 
-QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
-                            const KeepGoing& keepGoing) {
+TranscriptSaving SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
+                                     const KeepGoing& keepGoing) {
     return WriteAtomically(path, bytes, keepGoing);
 }
 
-QString SaveTranscriptOdt(const QString& path, const QString& paneText,
-                          const KeepGoing& keepGoing) {
+TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
+                                   const KeepGoing& keepGoing) {
     if (!GoOn(keepGoing, 0, kWholeWork))
-        return SaveStoppedMessage(path);
+        return Stopped{};
     const QByteArray bytes = OdtPackage(paneText);
     if (bytes.isEmpty())
         return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
@@ -440,10 +435,6 @@ QString SaveTranscriptOdt(const QString& path, const QString& paneText,
 
 int SavesRewritingInPlace() {
     return rewritingInPlace.load();
-}
-
-QString SaveStoppedMessage(const QString& path) {
-    return QStringLiteral("Сохранение файла «%1» прервано.").arg(FileNameOf(path));
 }
 
 }  // namespace morv

@@ -7,7 +7,7 @@
 // zip archive is read as a document, anything else that is text as plain text.
 //
 // Reading never throws and never changes anything: it gives either the transcript or a message
-// for the user (Russian, naming the file), or nothing at all when it was stopped (KeepGoing). The
+// for the user (Russian, naming the file), or stopped when KeepGoing said so (outcome.h). The
 // pane's text has its paragraphs joined by CR LF, the way the source pane hands it to the checks. A
 // line break inside a document's paragraph (Shift+Enter in a word processor) becomes U+2028, which
 // the pane shows as a line break within the same paragraph, so that a speaker's turn stays one
@@ -27,6 +27,8 @@
 // each run to their end once begun; keepGoing is asked right before and after them.
 #pragma once
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "documents/keep_going.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
@@ -91,12 +94,21 @@ struct Transcript {
     bool inPaneForm = false;
 };
 
-struct TranscriptReading {
-    std::optional<Transcript> transcript;
-    QString error;         // set exactly when transcript is not, unless the read was stopped
-    bool stopped = false;  // keepGoing said no: neither a transcript nor an error
-    bool ok() const { return transcript.has_value(); }
+// The transcript, or a message for the user (Russian, naming the file), or stopped.
+using TranscriptReading = Outcome<Transcript, QString>;
+
+// A transcript file's bytes, read whole once (the reading's first step).
+struct TranscriptFile {
+    QByteArray bytes;
+    // When the file was last modified, as it was opened; invalid when its name cannot be looked
+    // up again (see native_file_names.h).
+    QDateTime modified;
 };
+using TranscriptFileReading = Outcome<TranscriptFile, QString>;
+TranscriptFileReading ReadTranscriptFile(const QString& path, const KeepGoing& keepGoing = {});
+
+// What the messages call the file at `path`: its name, or the path when it has none.
+QString TranscriptFileName(const QString& path);
 
 // With `encoding` given, a plain-text file is read in that encoding instead of the one its
 // bytes suggest (see DecodePlainText); documents are read as always.
@@ -127,26 +139,23 @@ bool CanStoreIn(const QString& paneText, TextEncoding encoding);
 //
 // Text read from a .txt file and saved unchanged gives back the same bytes, whatever its line
 // ends, except for bytes a UTF-8 file held that did not decode (Transcript::undecodableLines).
-// Returns an empty string on success, otherwise a message for the user (also when some
-// character cannot be stored in the encoding: see CanStoreIn).
+// A failure's message is for the user (also when some character cannot be stored in the
+// encoding: see CanStoreIn).
 //
 // The saves below likewise. A save that `keepGoing` stopped leaves the file as it was, and no
-// temporary file behind; it returns SaveStoppedMessage.
-QString SaveTranscriptText(const QString& path, const QString& paneText, const TextLayout& layout,
-                           const KeepGoing& keepGoing = {});
+// temporary file behind, and is stopped, with nothing to tell.
+using TranscriptSaving = Outcome<void, QString>;
+TranscriptSaving SaveTranscriptText(const QString& path, const QString& paneText,
+                                    const TextLayout& layout, const KeepGoing& keepGoing = {});
 
 // Writes `bytes` in place of the file at `path`, the same safe way as the saves above.
-QString SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
-                            const KeepGoing& keepGoing = {});
+TranscriptSaving SaveTranscriptBytes(const QString& path, const QByteArray& bytes,
+                                     const KeepGoing& keepGoing = {});
 
 // Writes `paneText` as an OpenDocument text, one paragraph per line of the pane (U+2028 a line
 // break within its paragraph, tabs and runs of spaces kept).
-QString SaveTranscriptOdt(const QString& path, const QString& paneText,
-                          const KeepGoing& keepGoing = {});
-
-// "Сохранение файла «…» прервано.": what a stopped save returns (nothing to show the user, who
-// stopped it).
-QString SaveStoppedMessage(const QString& path);
+TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
+                                   const KeepGoing& keepGoing = {});
 
 // How many saves of this process are rewriting a file in place at this moment (a writable file
 // in a folder closed to the user): such a save asks keepGoing no more, and a program that ended

@@ -1,5 +1,7 @@
 #include "documents/zip_archive.h"
 
+#include <QScopeGuard>
+
 #include <zip.h>
 
 #include <vector>
@@ -55,56 +57,42 @@ QStringList ZipArchive::Names() const {
 }
 
 ZipEntry ZipArchive::Read(const char* name, qint64 limit, const KeepGoing& keepGoing) const {
-    ZipEntry entry;
     zip_t* archive = Archive(archive_);
     const zip_int64_t index = zip_name_locate(archive, name, 0);
     if (index < 0)
-        return entry;
+        return Failure{ZipFault::kMissing};
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0) {
-        entry.status = ZipReadStatus::kDamaged;
-        return entry;
-    }
+    if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+        return Failure{ZipFault::kDamaged};
     // The stated size may lie, so the reading below stops at the limit as well.
-    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limit)) {
-        entry.status = ZipReadStatus::kTooBig;
-        return entry;
-    }
+    if ((stat.valid & ZIP_STAT_SIZE) && stat.size > static_cast<zip_uint64_t>(limit))
+        return Failure{ZipFault::kTooBig};
     zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(index), 0);
-    if (!file) {
-        entry.status = ZipReadStatus::kDamaged;
-        return entry;
-    }
+    if (!file)
+        return Failure{ZipFault::kDamaged};
+    const auto closing = qScopeGuard([file] { zip_fclose(file); });
+    QByteArray bytes;
     if (stat.valid & ZIP_STAT_SIZE)
-        entry.bytes.reserve(static_cast<qsizetype>(stat.size));
+        bytes.reserve(static_cast<qsizetype>(stat.size));
     std::vector<char> piece(1 << 16);
-    entry.status = ZipReadStatus::kRead;
     for (;;) {
         const zip_int64_t got = zip_fread(file, piece.data(), piece.size());
-        if (got < 0) {
-            entry.status = ZipReadStatus::kDamaged;
-            break;
-        }
+        if (got < 0)
+            return Failure{ZipFault::kDamaged};
         if (got == 0)
             break;
-        if (entry.bytes.size() + got > limit) {
-            entry.status = ZipReadStatus::kTooBig;
-            break;
-        }
-        entry.bytes.append(piece.data(), static_cast<qsizetype>(got));
+        if (bytes.size() + got > limit)
+            return Failure{ZipFault::kTooBig};
+        bytes.append(piece.data(), static_cast<qsizetype>(got));
         // Every sixteenth piece (1 MB): often enough to stop within a few milliseconds.
-        if ((entry.bytes.size() & ((1 << 20) - 1)) < got &&
-            !GoOn(keepGoing, entry.bytes.size(),
+        if ((bytes.size() & ((1 << 20) - 1)) < got &&
+            !GoOn(keepGoing, bytes.size(),
                   (stat.valid & ZIP_STAT_SIZE) ? qint64(stat.size) : limit)) {
-            entry.status = ZipReadStatus::kStopped;
-            break;
+            return Stopped{};
         }
     }
-    zip_fclose(file);
-    if (entry.status != ZipReadStatus::kRead)
-        entry.bytes.clear();
-    return entry;
+    return bytes;
 }
 
 QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries) {

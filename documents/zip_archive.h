@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "documents/keep_going.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
@@ -16,18 +17,15 @@ inline constexpr qint64 kUnpackedLimit = qint64{512} << 20;  // 512 MB
 // Whether the bytes begin like a zip archive (a local file header or an empty archive).
 bool LooksLikeZip(const QByteArray& bytes);
 
-enum class ZipReadStatus {
-    kRead,
+// Why an entry was not read; its reader words it for the user.
+enum class ZipFault {
     kMissing,  // no entry of that name
     kTooBig,   // more than the limit once unpacked
     kDamaged,  // the compressed data or its checksum is wrong, or the entry is encrypted
-    kStopped,  // keepGoing said no
 };
 
-struct ZipEntry {
-    ZipReadStatus status = ZipReadStatus::kMissing;
-    QByteArray bytes;
-};
+// An entry's unpacked bytes, or why not, or stopped when keepGoing said no.
+using ZipEntry = Outcome<QByteArray, ZipFault>;
 
 class ZipArchive {
 public:

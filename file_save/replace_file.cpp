@@ -101,10 +101,8 @@ void SyncDirectoryOf(const std::filesystem::path& file) {
         ::fsync(directory.Get());
 }
 
-bool Fail(int* error, int value) {
-    if (error)
-        *error = value;
-    return false;
+FileReplacing Fail(int error) {
+    return Failure{std::error_code(error, std::generic_category())};
 }
 
 }  // namespace
@@ -137,16 +135,16 @@ bool IsTemporaryNameFor(std::string_view name, const std::filesystem::path& targ
     return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes, int* error) {
+FileReplacing ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes) {
     const std::filesystem::path target = WriteTarget(file);
     struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && S_ISDIR(old.st_mode))
-        return Fail(error, EISDIR);
+        return Fail(EISDIR);
     if (exists && !S_ISREG(old.st_mode))
-        return Fail(error, EINVAL);
+        return Fail(EINVAL);
     if (exists && ::access(target.c_str(), W_OK) != 0)
-        return Fail(error, errno);
+        return Fail(errno);
 
     std::filesystem::path temporary;
     FileDescriptor fd = CreateTemporaryBeside(target, temporary);
@@ -155,8 +153,10 @@ bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes,
         // Only a folder closed to this user: a full disk or a missing folder is no reason to
         // give up the safe way.
         if (!exists || (refused != EACCES && refused != EPERM))
-            return Fail(error, refused);
-        return RewriteInPlace(target, bytes) || Fail(error, errno);
+            return Fail(refused);
+        if (!RewriteInPlace(target, bytes))
+            return Fail(errno);
+        return {};
     }
 
     bool written = WriteAll(fd.Get(), bytes);
@@ -172,10 +172,10 @@ bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes,
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         const int failure = written ? errno : writeError;
         ::unlink(temporary.c_str());
-        return Fail(error, failure);
+        return Fail(failure);
     }
     SyncDirectoryOf(target);
-    return true;
+    return {};
 }
 
 }  // namespace morv

@@ -9,6 +9,9 @@
 
 #include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#include "file_save/outcome.h"
 
 namespace morv {
 
@@ -17,12 +20,13 @@ namespace morv {
 //     it the old file's mode (a new file gets 0666 less the umask) and renaming it over `file`;
 //   - when the directory refuses the temporary file for lack of permission, by rewriting an
 //     existing writable file in place.
-// False, with `file` untouched, when `file` is not a regular file or exists and is not
-// writable for this user, when neither way works, or on any write error before the rename;
-// `error`, when given, then receives the errno value that stopped it (EISDIR or EINVAL for a
-// folder or another kind of file, EACCES for a file not writable, ENOSPC for a full disk).
-bool ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes,
-                      int* error = nullptr);
+// Fails, with `file` untouched, when `file` is not a regular file or exists and is not
+// writable for this user, when neither way works, or on any write error before the rename; the
+// failure is the errno value that stopped it, as a generic error code (EISDIR or EINVAL for a
+// folder or another kind of file, EACCES for a file not writable, ENOSPC for a full disk), for
+// the caller to word. Never stopped: it asks no one whether to go on.
+using FileReplacing = Outcome<void, std::error_code>;
+FileReplacing ReplaceWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 // Where ReplaceWholeFile writes `file`: through every symbolic link to the file it names, also
 // when that file does not exist yet (a dangling link is written through, not replaced). A loop

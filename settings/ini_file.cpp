@@ -17,10 +17,11 @@ std::filesystem::path Absolute(std::filesystem::path path) {
     return error ? path : absolute;
 }
 
-}  // namespace
+IniWriting WriteFailure(const std::filesystem::path& file) {
+    return Failure{"Unable to write to " + file.string()};
+}
 
-IniWriteError::IniWriteError(const std::filesystem::path& file)
-    : std::runtime_error("Unable to write to " + file.string()) {}
+}  // namespace
 
 std::int32_t IntegerFromIniValue(const std::optional<std::u16string>& value,
                                  std::int32_t fallback) {
@@ -53,30 +54,33 @@ std::int32_t IniFile::ReadInteger(std::u16string_view section, std::u16string_vi
     return IntegerFromIniValue(ReadValues({&query, 1}).front(), fallback);
 }
 
-void IniFile::WriteString(std::u16string_view section, std::u16string_view key,
-                          std::u16string_view value) {
+IniWriting IniFile::WriteString(std::u16string_view section, std::u16string_view key,
+                                std::u16string_view value) {
     if (!CanStoreIniEntry(section, key, value))
-        throw IniWriteError(path_);
+        return WriteFailure(path_);
     try {
-        FileContents file = ReadWholeFile(path_);
-        // What cannot be read cannot be kept: writing over it would lose it.
-        if (file.status == FileReadStatus::kUnreadable)
-            throw IniWriteError(path_);
-        IniText text = IniText::FromBytes(std::move(file.bytes));
+        FileReading file = ReadWholeFile(path_);
+        // What cannot be read cannot be kept: writing over it would lose it. A missing file
+        // is an empty one.
+        if (file.Failed() && !IsMissingFile(file.Message()))
+            return WriteFailure(path_);
+        IniText text =
+            IniText::FromBytes(file.Succeeded() ? std::move(file).Value() : std::string());
         SetIniEntry(text, section, key, value);
-        if (!ReplaceWholeFile(path_, text.ToBytes()))
-            throw IniWriteError(path_);
+        if (!ReplaceWholeFile(path_, text.ToBytes()).Succeeded())
+            return WriteFailure(path_);
+        return {};
     } catch (const std::bad_alloc&) {
-        throw IniWriteError(path_);  // a file too big to hold in memory
+        return WriteFailure(path_);  // a file too big to hold in memory
     } catch (const std::length_error&) {
-        throw IniWriteError(path_);
+        return WriteFailure(path_);
     }
 }
 
-void IniFile::WriteInteger(std::u16string_view section, std::u16string_view key,
-                           std::int32_t value) {
+IniWriting IniFile::WriteInteger(std::u16string_view section, std::u16string_view key,
+                                 std::int32_t value) {
     const std::string digits = std::to_string(value);
-    WriteString(section, key, std::u16string(digits.begin(), digits.end()));
+    return WriteString(section, key, std::u16string(digits.begin(), digits.end()));
 }
 
 }  // namespace morv

@@ -10,20 +10,18 @@
 #include <filesystem>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "file_save/outcome.h"
 #include "settings/ini_scan.h"
 
 namespace morv {
 
-// A write that did not happen; the file is as it was. what() is "Unable to write to <path>".
-class IniWriteError : public std::runtime_error {
-public:
-    explicit IniWriteError(const std::filesystem::path& file);
-};
+// A write that failed did not happen: the file is as it was, and the message is
+// "Unable to write to <path>". A write is never stopped.
+using IniWriting = Outcome<void, std::string>;
 
 // The integer reading of a value: a text longer than two units that starts with "0x" or "0X"
 // has those two replaced by "$", then the Integer text rule applies; a missing value or a
@@ -46,11 +44,12 @@ public:
     // Several values from one reading of the file; nullopt for a missing key.
     std::vector<std::optional<std::u16string>> ReadValues(std::span<const IniQuery> queries) const;
 
-    // Throw IniWriteError when the file cannot be written, and for an entry that would not
-    // read back as given (a value with CR or LF, a malformed name: see CanStoreIniEntry).
-    void WriteString(std::u16string_view section, std::u16string_view key,
-                     std::u16string_view value);
-    void WriteInteger(std::u16string_view section, std::u16string_view key, std::int32_t value);
+    // Fail when the file cannot be written, and for an entry that would not read back as given
+    // (a value with CR or LF, a malformed name: see CanStoreIniEntry).
+    IniWriting WriteString(std::u16string_view section, std::u16string_view key,
+                           std::u16string_view value);
+    IniWriting WriteInteger(std::u16string_view section, std::u16string_view key,
+                            std::int32_t value);
 
 private:
     std::filesystem::path path_;

@@ -95,7 +95,7 @@ std::vector<std::optional<std::u16string>> ReadIniFileValues(const std::filesyst
                                                              std::span<const IniQuery> queries) {
     std::vector<std::optional<std::u16string>> values(queries.size());
     FileReader file(path);
-    if (file.Status() != FileReadStatus::kRead)
+    if (!file.IsOpen())
         return values;
     std::string buffer;
     const std::optional<IniEncoding> encoding = DetectEncoding(file, buffer);

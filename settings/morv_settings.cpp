@@ -66,14 +66,14 @@ struct WriteFrom {
     IniFile& file;
     const Entry& entry;
 
-    void operator()(std::int32_t MorvSettings::*field) const {
-        file.WriteInteger(entry.section, entry.key, settings.*field);
+    IniWriting operator()(std::int32_t MorvSettings::*field) const {
+        return file.WriteInteger(entry.section, entry.key, settings.*field);
     }
-    void operator()(bool MorvSettings::*field) const {
-        file.WriteInteger(entry.section, entry.key, settings.*field ? 1 : 0);
+    IniWriting operator()(bool MorvSettings::*field) const {
+        return file.WriteInteger(entry.section, entry.key, settings.*field ? 1 : 0);
     }
-    void operator()(std::u16string MorvSettings::*field) const {
-        file.WriteString(entry.section, entry.key, BeforeFirstLineBreak(settings.*field));
+    IniWriting operator()(std::u16string MorvSettings::*field) const {
+        return file.WriteString(entry.section, entry.key, BeforeFirstLineBreak(settings.*field));
     }
 };
 
@@ -97,10 +97,14 @@ MorvSettings LoadSettings(const std::filesystem::path& iniFile) {
     return settings;
 }
 
-void SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings) {
+IniWriting SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings) {
     IniFile file(iniFile);
-    for (const Entry& entry : kEntries)
-        std::visit(WriteFrom{settings, file, entry}, entry.field);
+    for (const Entry& entry : kEntries) {
+        IniWriting written = std::visit(WriteFrom{settings, file, entry}, entry.field);
+        if (!written.Succeeded())
+            return written;
+    }
+    return {};
 }
 
 std::filesystem::path SettingsFilePath(const std::filesystem::path& executable) {

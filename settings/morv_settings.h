@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include "settings/ini_file.h"
+
 namespace morv {
 
 // One field per entry; the initial values are those of a missing file.
@@ -45,9 +47,9 @@ MorvSettings LoadSettings(const std::filesystem::path& iniFile);
 // Writes every entry, each at once, in the order Form (Height, Width, Top, Left), Symb, kegl,
 // Choise (KavEl, KavEn, krug, ChBany), Any, Choise ChBProvResp, KolAfter, Razd, Save; check boxes
 // as 1 or 0. A text holding a line break (CR or LF), which a line of the file cannot carry, is
-// stored cut before it. The first write that fails throws IniWriteError, and the later entries
-// are not written.
-void SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings);
+// stored cut before it. The first write that fails is the outcome ("Unable to write to
+// <path>"), and the later entries are not written.
+IniWriting SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings);
 
 // "Morv.ini" in the directory of `executable`, symbolic links resolved.
 std::filesystem::path SettingsFilePath(const std::filesystem::path& executable);

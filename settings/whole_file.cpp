@@ -7,21 +7,34 @@
 #include <cerrno>
 
 namespace morv {
+namespace {
+
+std::error_code ErrorCode(int error) {
+    return {error, std::generic_category()};
+}
+
+}  // namespace
+
+bool IsMissingFile(const std::error_code& error) {
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
 
 FileReader::FileReader(const std::filesystem::path& file) {
     // O_NONBLOCK: a FIFO in its place must not hang the start; it is refused below.
     fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) {
-        status_ = (errno == ENOENT || errno == ENOTDIR) ? FileReadStatus::kMissing
-                                                        : FileReadStatus::kUnreadable;
+        error_ = ErrorCode(errno);
         return;
     }
     struct stat info {};
-    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        status_ = FileReadStatus::kUnreadable;
+    if (::fstat(fd_, &info) != 0) {
+        error_ = ErrorCode(errno);
         return;
     }
-    status_ = FileReadStatus::kRead;
+    if (!S_ISREG(info.st_mode)) {
+        error_ = ErrorCode(EINVAL);
+        return;
+    }
     size_ = static_cast<std::size_t>(info.st_size);
 }
 
@@ -31,7 +44,7 @@ FileReader::~FileReader() {
 }
 
 std::ptrdiff_t FileReader::Read(char* data, std::size_t size) {
-    if (status_ != FileReadStatus::kRead)
+    if (!IsOpen())
         return -1;
     for (;;) {
         const ssize_t got = ::read(fd_, data, size);
@@ -41,35 +54,29 @@ std::ptrdiff_t FileReader::Read(char* data, std::size_t size) {
 }
 
 bool FileReader::Rewind() {
-    return status_ == FileReadStatus::kRead && ::lseek(fd_, 0, SEEK_SET) == 0;
+    return IsOpen() && ::lseek(fd_, 0, SEEK_SET) == 0;
 }
 
-FileContents ReadWholeFile(const std::filesystem::path& file) {
-    FileContents contents;
+FileReading ReadWholeFile(const std::filesystem::path& file) {
     FileReader reader(file);
-    contents.status = reader.Status();
-    if (contents.status != FileReadStatus::kRead)
-        return contents;
+    if (!reader.IsOpen())
+        return Failure{reader.Error()};
     // One byte more than the size: a file that grows meanwhile is seen without reallocating
     // a big buffer just to learn that it ended.
-    contents.bytes.resize(reader.SizeWhenOpened() + 1);
+    std::string bytes(reader.SizeWhenOpened() + 1, '\0');
     std::size_t size = 0;
     for (;;) {
-        if (size == contents.bytes.size())
-            contents.bytes.resize(2 * size);
-        const std::ptrdiff_t got =
-            reader.Read(contents.bytes.data() + size, contents.bytes.size() - size);
-        if (got < 0) {
-            contents.bytes.clear();
-            contents.status = FileReadStatus::kUnreadable;
-            return contents;
-        }
+        if (size == bytes.size())
+            bytes.resize(2 * size);
+        const std::ptrdiff_t got = reader.Read(bytes.data() + size, bytes.size() - size);
+        if (got < 0)
+            return Failure{ErrorCode(errno)};
         if (got == 0)
             break;
         size += static_cast<std::size_t>(got);
     }
-    contents.bytes.resize(size);
-    return contents;
+    bytes.resize(size);
+    return bytes;
 }
 
 }  // namespace morv

@@ -6,23 +6,20 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "file_save/outcome.h"
 #include "file_save/replace_file.h"
 
 namespace morv {
 
-enum class FileReadStatus {
-    kRead,
-    kMissing,     // no such file (or no such directory)
-    kUnreadable,  // it exists but cannot be read as a regular file
-};
+// The file's bytes, or the errno that kept them from being read, as a generic error code
+// (EINVAL for something other than a regular file).
+using FileReading = Outcome<std::string, std::error_code>;
+FileReading ReadWholeFile(const std::filesystem::path& file);
 
-struct FileContents {
-    FileReadStatus status = FileReadStatus::kMissing;
-    std::string bytes;
-};
-
-FileContents ReadWholeFile(const std::filesystem::path& file);
+// Whether a read failed for want of the file: no such file, or no such folder above it.
+bool IsMissingFile(const std::error_code& error);
 
 // A regular file read piece by piece from its start.
 class FileReader {
@@ -32,8 +29,9 @@ public:
     FileReader(const FileReader&) = delete;
     FileReader& operator=(const FileReader&) = delete;
 
-    // kRead when the file is open for reading.
-    FileReadStatus Status() const { return status_; }
+    // Whether the file is open for reading; when not, Error() says why.
+    bool IsOpen() const { return fd_ >= 0 && !error_; }
+    std::error_code Error() const { return error_; }
     // The size the file had when it was opened.
     std::size_t SizeWhenOpened() const { return size_; }
 
@@ -43,7 +41,7 @@ public:
 
 private:
     int fd_ = -1;
-    FileReadStatus status_ = FileReadStatus::kMissing;
+    std::error_code error_;
     std::size_t size_ = 0;
 };
 

@@ -100,9 +100,9 @@ class AltChunkFixture : public testing::TestWithParam<const char*> {};
 
 TEST_P(AltChunkFixture, TheBodyIsReadThroughItsPage) {
     const TranscriptReading reading = ReadTranscript(test::DocumentFixture(GetParam()));
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-    EXPECT_EQ(reading.transcript->format, TranscriptFormat::Docx);
-    EXPECT_EQ(reading.transcript->text,
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    EXPECT_EQ(reading.Value().format, TranscriptFormat::Docx);
+    EXPECT_EQ(reading.Value().text,
               u"Интервью № 7\r\n"
               u"Инт – «Где вы учились?\r\n"
               u"Респ – В школе №\u00A05),\u2028потом «в техникуме».\r\n"
@@ -112,7 +112,7 @@ TEST_P(AltChunkFixture, TheBodyIsReadThroughItsPage) {
               u"ячейка “один”\r\n"
               u"ячейка два\r\n"
               u"Конец"_qs);
-    const QString why = reading.transcript->saveAsOnlyReason;
+    const QString why = reading.Value().saveAsOnlyReason;
     EXPECT_TRUE(why.contains(u"«%1»"_qs.arg(GetParam())) && why.contains(u"HTML"))
         << why.toStdString();
 }
@@ -122,8 +122,8 @@ INSTANTIATE_TEST_SUITE_P(AsWebEditorsWriteIt, AltChunkFixture,
 
 TEST(AltChunk, AnOrdinaryDocumentMaySaveInPlace) {
     const TranscriptReading ordinary = ReadTranscript(test::DocumentFixture("interview.docx"));
-    ASSERT_TRUE(ordinary.ok());
-    EXPECT_EQ(ordinary.transcript->saveAsOnlyReason, QString());
+    ASSERT_TRUE(ordinary.Succeeded());
+    EXPECT_EQ(ordinary.Value().saveAsOnlyReason, QString());
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
         const QByteArray zip(bytes.data(), qsizetype(bytes.size()));
         const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(zip);
         ASSERT_NE(archive, nullptr) << name;
-        bases.push_back(archive->Read("word/document.xml").bytes);
+        bases.push_back(archive->Read("word/document.xml").ValueOr({}));
         ASSERT_FALSE(bases.back().isEmpty()) << name;
     }
     // The fuzzer's inputs: a byte that picks the reader, then the reader's input.

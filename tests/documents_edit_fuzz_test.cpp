@@ -68,7 +68,7 @@ std::vector<Document> Documents() {
             const QByteArray part =
                 odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
             documents.push_back({shown, odt ? DocumentKind::Odt : DocumentKind::Docx,
-                                 archive->Read(part.constData()).bytes});
+                                 archive->Read(part.constData()).ValueOr({})});
         }
     }
     for (const test::StructureCase& c : test::StructureCases()) {

@@ -41,15 +41,15 @@ QByteArray FileBytes(const QString& path) {
 
 QString PaneText(const QByteArray& bytes) {
     const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("x"), bytes);
-    EXPECT_TRUE(reading.ok()) << reading.error.toStdString();
-    return reading.ok() ? reading.transcript->text : QString();
+    EXPECT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    return reading.Succeeded() ? reading.Value().text : QString();
 }
 
 QByteArray MainPart(const QByteArray& bytes, bool odt) {
     if (!LooksLikeZip(bytes))
         return bytes;
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(bytes);
-    return archive->Read(odt ? "content.xml" : "word/document.xml").bytes;
+    return archive->Read(odt ? "content.xml" : "word/document.xml").ValueOr({});
 }
 
 struct Fixture {
@@ -166,8 +166,9 @@ TEST(SaveInPlace, EditsReadBackAndLeaveTheRestAsItWas) {
             QStringList paragraphs = text.split(QStringLiteral("\r\n"));
             edit.edit(paragraphs);
             const QString edited = paragraphs.join(QStringLiteral("\r\n"));
-            const PatchedDocument patched = PatchDocumentBytes(original, edited);
-            ASSERT_TRUE(patched.failure.isEmpty()) << patched.failure.toStdString();
+            const DocumentPatching patching = PatchDocumentBytes(original, edited);
+            ASSERT_TRUE(test::Succeeded(patching));
+            const PatchedDocument& patched = patching.Value();
             EXPECT_TRUE(patched.changed);
             EXPECT_EQ(PaneText(patched.bytes), edited);
             if (LooksLikeZip(original)) {
@@ -207,8 +208,9 @@ TEST(SaveInPlace, TrackedChangesAcceptedGiveThePaneAndRejectedTheOriginal) {
             QStringList paragraphs = text.split(QStringLiteral("\r\n"));
             edit.edit(paragraphs);
             const QString edited = paragraphs.join(QStringLiteral("\r\n"));
-            const PatchedDocument patched = PatchDocumentBytes(original, edited, tracked);
-            ASSERT_TRUE(patched.failure.isEmpty()) << patched.failure.toStdString();
+            const DocumentPatching patching = PatchDocumentBytes(original, edited, tracked);
+            ASSERT_TRUE(test::Succeeded(patching));
+            const PatchedDocument& patched = patching.Value();
             EXPECT_EQ(PaneText(patched.bytes), edited);  // what accepting them all gives
             const QByteArray part = MainPart(patched.bytes, fixture.odt);
             EXPECT_TRUE(part.contains("Корректор"));
@@ -260,8 +262,9 @@ TEST(SaveInPlace, FormattingAndHiddenContentStay) {
         QString text = PaneText(original);
         ASSERT_TRUE(text.contains(QString::fromUtf8(c.from)));
         text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
-        const PatchedDocument patched = PatchDocumentBytes(original, text);
-        ASSERT_TRUE(patched.failure.isEmpty()) << patched.failure.toStdString();
+        const DocumentPatching patching = PatchDocumentBytes(original, text);
+        ASSERT_TRUE(test::Succeeded(patching));
+        const PatchedDocument& patched = patching.Value();
         EXPECT_EQ(PaneText(patched.bytes), text);
         const bool odt = QByteArray(c.fixture).endsWith(".odt");
         const QByteArray part = MainPart(patched.bytes, odt);
@@ -288,9 +291,9 @@ TEST(SaveInPlace, EditsAgainstTheStructureAreRefused) {
         QString text = PaneText(original);
         ASSERT_TRUE(text.contains(QString::fromUtf8(c.from)));
         text.replace(QString::fromUtf8(c.from), QString::fromUtf8(c.to));
-        const PatchedDocument patched = PatchDocumentBytes(original, text);
-        EXPECT_FALSE(patched.failure.isEmpty());
-        EXPECT_TRUE(patched.bytes.isEmpty());
+        const DocumentPatching patching = PatchDocumentBytes(original, text);
+        EXPECT_TRUE(patching.Failed());
+        EXPECT_FALSE(patching.Message().isEmpty());
     }
 }
 
@@ -304,9 +307,9 @@ TEST(SaveInPlace, AnUnchangedDocumentIsNotWritten) {
         struct stat before {};
         ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &before), 0);
         const QByteArray bytes = FileBytes(path);
-        const DocumentSave save = SaveDocumentInPlace(path, PaneText(bytes));
-        EXPECT_TRUE(save.error.isEmpty()) << save.error.toStdString();
-        EXPECT_FALSE(save.written);
+        const InPlaceSaving save = SaveDocumentInPlace(path, PaneText(bytes));
+        ASSERT_TRUE(test::Succeeded(save));
+        EXPECT_FALSE(save.Value());  // not written
         struct stat after {};
         ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &after), 0);
         EXPECT_EQ(before.st_ino, after.st_ino);
@@ -315,9 +318,9 @@ TEST(SaveInPlace, AnUnchangedDocumentIsNotWritten) {
         EXPECT_EQ(FileBytes(path), bytes);
 
         // An edit is written, and the file keeps its permissions.
-        const DocumentSave edited = SaveDocumentInPlace(path, PaneText(bytes) + "!");
-        EXPECT_TRUE(edited.error.isEmpty()) << edited.error.toStdString();
-        EXPECT_TRUE(edited.written);
+        const InPlaceSaving edited = SaveDocumentInPlace(path, PaneText(bytes) + "!");
+        ASSERT_TRUE(test::Succeeded(edited));
+        EXPECT_TRUE(edited.Value());  // written
         EXPECT_EQ(PaneText(FileBytes(path)), PaneText(bytes) + "!");
         EXPECT_EQ(QFile::permissions(path),
                   QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);

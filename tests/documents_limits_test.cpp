@@ -83,15 +83,15 @@ TEST(HostileDocument, RefusedWithAMessageNamingTheFile) {
                                     {"content.xml", OdtWithEntity(5000)}});
     ASSERT_LT(odt.size(), 4096);
     const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("бомба.odt"), odt);
-    ASSERT_FALSE(reading.ok());
-    EXPECT_TRUE(reading.error.contains(u"«бомба.odt»")) << reading.error.toStdString();
-    EXPECT_TRUE(reading.error.contains(u"длиннее 16\u00A0777\u00A0216 знаков"))
-        << reading.error.toStdString();
+    ASSERT_FALSE(reading.Succeeded());
+    EXPECT_TRUE(reading.Message().contains(u"«бомба.odt»")) << reading.Message().toStdString();
+    EXPECT_TRUE(reading.Message().contains(u"длиннее 16\u00A0777\u00A0216 знаков"))
+        << reading.Message().toStdString();
 
     const TranscriptReading flat =
         ReadTranscriptBytes(QStringLiteral("flat.fodt"), OdtWithSpaces(5000));
-    ASSERT_FALSE(flat.ok());
-    EXPECT_TRUE(flat.error.contains(u"«flat.fodt»")) << flat.error.toStdString();
+    ASSERT_FALSE(flat.Succeeded());
+    EXPECT_TRUE(flat.Message().contains(u"«flat.fodt»")) << flat.Message().toStdString();
 }
 
 }  // namespace

@@ -190,11 +190,11 @@ TEST(PlainTextReading, VouchesForPaneFormOnlyWhenTheTextIsInIt) {
     };
     for (const auto& c : cases) {
         const TranscriptReading reading = ReadTranscriptBytes(u"x.txt"_qs, Bytes(c.bytes));
-        ASSERT_TRUE(reading.ok()) << c.what;
+        ASSERT_TRUE(reading.Succeeded()) << c.what;
         const std::u16string_view text(
-            reinterpret_cast<const char16_t*>(reading.transcript->text.utf16()),
-            std::size_t(reading.transcript->text.size()));
-        EXPECT_EQ(reading.transcript->inPaneForm, HasPaneBreaks(text)) << c.what;
+            reinterpret_cast<const char16_t*>(reading.Value().text.utf16()),
+            std::size_t(reading.Value().text.size()));
+        EXPECT_EQ(reading.Value().inPaneForm, HasPaneBreaks(text)) << c.what;
     }
 }
 

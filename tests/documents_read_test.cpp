@@ -62,9 +62,9 @@ class ReadTranscriptFile : public testing::TestWithParam<ReadCase> {};
 TEST_P(ReadTranscriptFile, GivesThePaneTextAndHowTheFileStoredIt) {
     const ReadCase& c = GetParam();
     const TranscriptReading reading = ReadTranscript(test::DocumentFixture(c.file));
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-    EXPECT_EQ(reading.error, QString());
-    const Transcript& t = *reading.transcript;
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    EXPECT_EQ(reading.Message(), QString());
+    const Transcript& t = reading.Value();
     EXPECT_EQ(t.text, c.text);
     EXPECT_EQ(t.format, c.format);
     EXPECT_EQ(t.layout.encoding, c.encoding);
@@ -116,10 +116,11 @@ class RefuseFile : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefuseFile, NamesTheFileAndSaysWhy) {
     const RefusedCase& c = GetParam();
     const TranscriptReading reading = ReadTranscript(test::DocumentFixture(c.file));
-    EXPECT_FALSE(reading.ok());
-    EXPECT_TRUE(reading.error.contains(QStringLiteral("«%1»").arg(QString::fromUtf8(c.file))))
-        << reading.error.toStdString();
-    EXPECT_TRUE(reading.error.contains(QString::fromUtf8(c.says))) << reading.error.toStdString();
+    EXPECT_FALSE(reading.Succeeded());
+    EXPECT_TRUE(reading.Message().contains(QStringLiteral("«%1»").arg(QString::fromUtf8(c.file))))
+        << reading.Message().toStdString();
+    EXPECT_TRUE(reading.Message().contains(QString::fromUtf8(c.says)))
+        << reading.Message().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RefuseFile, FormatsReadAreNamedForWhatIsNoTranscript) {
     for (const char* file : {"interview.doc", "interview.rtf", "picture.png", "other.zip"}) {
-        const QString error = ReadTranscript(test::DocumentFixture(file)).error;
+        const QString error = ReadTranscript(test::DocumentFixture(file)).Message();
         EXPECT_TRUE(error.contains(u".txt") && error.contains(u".docx") && error.contains(u".odt"))
             << error.toStdString();
     }
@@ -153,14 +154,14 @@ TEST(RefuseFile, FormatsReadAreNamedForWhatIsNoTranscript) {
 
 TEST(RefuseFile, MissingFolderAndUnreadable) {
     test::TemporaryDirectory dir;
-    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "nothing.txt")).error.contains(u"не найден"));
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "nothing.txt")).Message().contains(u"не найден"));
     std::filesystem::create_directory(dir / "folder.txt");
-    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "folder.txt")).error.contains(u"папка"));
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "folder.txt")).Message().contains(u"папка"));
     if (test::RunningAsRoot())
         GTEST_SKIP() << "root reads every file";
     test::WriteBytes(dir / "locked.txt", "text");
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::none);
-    const QString error = ReadTranscript(test::PathIn(dir, "locked.txt")).error;
+    const QString error = ReadTranscript(test::PathIn(dir, "locked.txt")).Message();
     EXPECT_TRUE(error.contains(u"«locked.txt»") && error.contains(u"нет прав на чтение"))
         << error.toStdString();
 }
@@ -168,7 +169,7 @@ TEST(RefuseFile, MissingFolderAndUnreadable) {
 TEST(RefuseFile, AFifoIsNotWaitedOn) {
     test::TemporaryDirectory dir;
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
-    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "pipe")).error.contains(u"не обычный файл"));
+    EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "pipe")).Message().contains(u"не обычный файл"));
 }
 
 // A name that is not UTF-8 (byte 0xFF), given on the command line: the file is read by the
@@ -186,14 +187,16 @@ TEST(ReadTranscriptFile, ANameThatIsNotUtf8) {
 
     const QString name = QFile::decodeName(QByteArray::fromStdString(native));
     const TranscriptReading reading = ReadTranscript(name);
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-    EXPECT_EQ(reading.transcript->text, u"«текст»"_qs);
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    EXPECT_EQ(reading.Value().text, u"«текст»"_qs);
     EXPECT_TRUE(ReadTranscript(QFile::decodeName(QByteArray::fromStdString(missing)))
-                    .error.contains(u"не найден"));
+                    .Message()
+                    .contains(u"не найден"));
     EXPECT_TRUE(ReadTranscript(QFile::decodeName(QByteArray::fromStdString(folder)))
-                    .error.contains(u"папка"));
+                    .Message()
+                    .contains(u"папка"));
 
-    const QString refused = SaveTranscriptText(name, u"новый"_qs, {});
+    const QString refused = SaveTranscriptText(name, u"новый"_qs, {}).Message();
     EXPECT_TRUE(refused.contains(u"не в кодировке UTF-8")) << refused.toStdString();
     EXPECT_EQ(test::ReadBytes(native), "«текст»");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
@@ -208,14 +211,14 @@ TEST(ReadTranscriptFile, TellsTheFormatByContents) {
     std::filesystem::copy_file(test::TestDataDirectory() / "documents" / "interview.docx",
                                dir / "renamed.txt");
     const TranscriptReading docx = ReadTranscript(test::PathIn(dir, "renamed.txt"));
-    ASSERT_TRUE(docx.ok());
-    EXPECT_EQ(docx.transcript->format, TranscriptFormat::Docx);
-    EXPECT_EQ(docx.transcript->text, kInterview);
+    ASSERT_TRUE(docx.Succeeded());
+    EXPECT_EQ(docx.Value().format, TranscriptFormat::Docx);
+    EXPECT_EQ(docx.Value().text, kInterview);
 
     test::WriteBytes(dir / "text.docx", "просто текст");
     const TranscriptReading text = ReadTranscript(test::PathIn(dir, "text.docx"));
-    ASSERT_TRUE(text.ok());
-    EXPECT_EQ(text.transcript->text, QStringLiteral("просто текст"));
+    ASSERT_TRUE(text.Succeeded());
+    EXPECT_EQ(text.Value().text, QStringLiteral("просто текст"));
 }
 
 // The package's relationships say where the main document is; it need not be Word's usual
@@ -233,8 +236,8 @@ TEST(ReadTranscriptFile, FindsTheMainDocumentWhereThePackageSays) {
           "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
           "<w:body><w:p><w:r><w:t>main</w:t></w:r></w:p></w:body></w:document>"}});
     const TranscriptReading reading = ReadTranscriptBytes(u"t.docx"_qs, docx);
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-    EXPECT_EQ(reading.transcript->text, u"main"_qs);
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    EXPECT_EQ(reading.Value().text, u"main"_qs);
 }
 
 // Mixed line ends all become the pane's paragraphs; the first one is what a save writes.
@@ -242,9 +245,9 @@ TEST(ReadTranscriptFile, MixedLineEndsRememberTheFirst) {
     const TranscriptReading reading =
         ReadTranscriptBytes(QStringLiteral("mixed.txt"), QByteArray("a\nb\r\nc\rd\xE2\x80\xA9"
                                                                     "e"));
-    ASSERT_TRUE(reading.ok());
-    EXPECT_EQ(reading.transcript->text, QStringLiteral("a\r\nb\r\nc\r\nd\r\ne"));
-    EXPECT_EQ(reading.transcript->layout.lineEnding, LineEnding::Lf);
+    ASSERT_TRUE(reading.Succeeded());
+    EXPECT_EQ(reading.Value().text, QStringLiteral("a\r\nb\r\nc\r\nd\r\ne"));
+    EXPECT_EQ(reading.Value().layout.lineEnding, LineEnding::Lf);
 }
 
 }  // namespace

@@ -171,10 +171,10 @@ TEST_P(RealDocument, ReadsLikePandocAndSavesInPlace) {
     ASSERT_FALSE(original.isEmpty());
 
     const TranscriptReading reading = ReadTranscript(source);
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-    const QString text = reading.transcript->text;
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+    const QString text = reading.Value().text;
     ASSERT_TRUE(std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
-    const bool odt = reading.transcript->format == TranscriptFormat::Odt;
+    const bool odt = reading.Value().format == TranscriptFormat::Odt;
 
     const QString pandocText = pandoc.isEmpty() ? QString() : PandocText(pandoc, source);
     if (!pandoc.isEmpty()) {
@@ -190,18 +190,18 @@ TEST_P(RealDocument, ReadsLikePandocAndSavesInPlace) {
     const TemporaryDirectory directory;
     const QString copy = PathIn(directory, file.name);
     ASSERT_TRUE(QFile::copy(source, copy));
-    const DocumentSave unchanged = SaveDocumentInPlace(copy, text);
-    EXPECT_TRUE(unchanged.error.isEmpty()) << unchanged.error.toStdString();
-    EXPECT_FALSE(unchanged.written);
+    const InPlaceSaving unchanged = SaveDocumentInPlace(copy, text);
+    EXPECT_TRUE(test::Succeeded(unchanged));
+    EXPECT_FALSE(unchanged.ValueOr(true));  // not written
     EXPECT_EQ(FileBytes(copy), original);
 
     const QString edited = FirstWordQuoted(text, pandocText);
-    const DocumentSave save = SaveDocumentInPlace(copy, edited);
-    ASSERT_TRUE(save.error.isEmpty()) << save.error.toStdString();
-    EXPECT_TRUE(save.written);
+    const InPlaceSaving save = SaveDocumentInPlace(copy, edited);
+    ASSERT_TRUE(test::Succeeded(save));
+    EXPECT_TRUE(save.Value());  // written
     const TranscriptReading again = ReadTranscript(copy);
-    ASSERT_TRUE(again.ok()) << again.error.toStdString();
-    EXPECT_EQ(again.transcript->text, edited);
+    ASSERT_TRUE(again.Succeeded()) << again.Message().toStdString();
+    EXPECT_EQ(again.Value().text, edited);
 
     if (!pandoc.isEmpty()) {
         // Another reader finds the edit too: the saved main part is still a document.
@@ -290,15 +290,17 @@ const std::vector<WideEdit>& WideEdits() {
 void ExpectEditReadsBack(const QByteArray& original, const WideEdit& edit) {
     SCOPED_TRACE(edit.name);
     QStringList paragraphs = ReadTranscriptBytes(QStringLiteral("x"), original)
-                                 .transcript->text.split(QStringLiteral("\r\n"));
+                                 .Value()
+                                 .text.split(QStringLiteral("\r\n"));
     edit.edit(paragraphs);
     const QString edited = paragraphs.join(QStringLiteral("\r\n"));
-    const PatchedDocument patched = PatchDocumentBytes(original, edited);
-    if (!patched.failure.isEmpty())
+    const DocumentPatching patched = PatchDocumentBytes(original, edited);
+    if (patched.Failed())
         return;
-    const TranscriptReading again = ReadTranscriptBytes(QStringLiteral("x"), patched.bytes);
-    ASSERT_TRUE(again.ok()) << again.error.toStdString();
-    EXPECT_EQ(again.transcript->text.toStdString(), edited.toStdString());
+    ASSERT_TRUE(test::Succeeded(patched));
+    const TranscriptReading again = ReadTranscriptBytes(QStringLiteral("x"), patched.Value().bytes);
+    ASSERT_TRUE(again.Succeeded()) << again.Message().toStdString();
+    EXPECT_EQ(again.Value().text.toStdString(), edited.toStdString());
 }
 
 TEST_P(RealDocument, WideEditsReadBack) {
@@ -310,7 +312,7 @@ TEST_P(RealDocument, WideEditsReadBack) {
 
 QByteArray MainPart(const QByteArray& package, const char* name) {
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(package);
-    return archive ? archive->Read(name).bytes : QByteArray();
+    return archive ? archive->Read(name).ValueOr({}) : QByteArray();
 }
 
 // Two edits whose patches once broke the document (the save then refused them): a heading
@@ -345,15 +347,17 @@ TEST(RealDocumentFaults, JoinBeforeAFrameAndSplitBeforeADeletedMarkReadBack) {
         const QByteArray original =
             FileBytes(QString::fromStdString(CorpusPath(fault.file).string()));
         QStringList paragraphs = ReadTranscriptBytes(QStringLiteral("x"), original)
-                                     .transcript->text.split(QStringLiteral("\r\n"));
+                                     .Value()
+                                     .text.split(QStringLiteral("\r\n"));
         for (const WideEdit& edit : WideEdits()) {
             if (std::string_view(edit.name) == fault.edit)
                 edit.edit(paragraphs);
         }
         const QString edited = paragraphs.join(QStringLiteral("\r\n"));
-        const PatchedDocument patched = PatchDocumentBytes(original, edited);
-        ASSERT_TRUE(patched.failure.isEmpty()) << patched.failure.toStdString();
-        EXPECT_EQ(ReadTranscriptBytes(QStringLiteral("x"), patched.bytes).transcript->text, edited);
+        const DocumentPatching patching = PatchDocumentBytes(original, edited);
+        ASSERT_TRUE(test::Succeeded(patching));
+        const PatchedDocument& patched = patching.Value();
+        EXPECT_EQ(ReadTranscriptBytes(QStringLiteral("x"), patched.bytes).Value().text, edited);
         const QByteArray part = MainPart(patched.bytes, fault.part);
         qsizetype at = 0;
         for (const char* expected : fault.inOrder) {

@@ -101,22 +101,22 @@ TEST(StoppedRead, AnyQuestionStopsIt) {
         test::WriteBytes(dir / c.name, c.bytes.toStdString());
         const QString path = test::PathIn(dir, c.name);
         const TranscriptReading unasked = ReadTranscript(path);
-        ASSERT_TRUE(unasked.ok()) << unasked.error.toStdString();
-        EXPECT_TRUE(unasked.transcript->text.startsWith(Paragraph(0)));
+        ASSERT_TRUE(unasked.Succeeded()) << unasked.Message().toStdString();
+        EXPECT_TRUE(unasked.Value().text.startsWith(Paragraph(0)));
 
         Questions all;
         const TranscriptReading asked = ReadTranscript(path, std::nullopt, all.Ask());
-        ASSERT_TRUE(asked.ok());
-        EXPECT_EQ(asked.transcript->text, unasked.transcript->text);
+        ASSERT_TRUE(asked.Succeeded());
+        EXPECT_EQ(asked.Value().text, unasked.Value().text);
         EXPECT_TRUE(all.wellTold);
         EXPECT_GE(all.asked, 4);
         for (const int stopAt : {1, 2, all.asked / 2, all.asked}) {
             SCOPED_TRACE(stopAt);
             Questions some{stopAt};
             const TranscriptReading stopped = ReadTranscript(path, std::nullopt, some.Ask());
-            EXPECT_TRUE(stopped.stopped);
-            EXPECT_FALSE(stopped.ok());
-            EXPECT_EQ(stopped.error, QString());  // nothing to tell the user, who stopped it
+            EXPECT_TRUE(stopped.IsStopped());
+            EXPECT_FALSE(stopped.Succeeded());
+            EXPECT_EQ(stopped.Message(), QString());  // nothing to tell the user, who stopped it
             EXPECT_EQ(some.asked, stopAt);
         }
     }
@@ -127,7 +127,7 @@ TEST(StoppedRead, EveryXmlReaderStops) {
     const QByteArray docx = Docx();
     const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(docx);
     ASSERT_TRUE(archive);
-    const QByteArray wordXml = archive->Read("word/document.xml").bytes;
+    const QByteArray wordXml = archive->Read("word/document.xml").ValueOr({});
     using Reader = std::function<BodyText(const KeepGoing&)>;
     const std::pair<const char*, Reader> readers[] = {
         {"docx", [&](const KeepGoing& k) { return ReadDocxBody(wordXml, k); }},
@@ -150,8 +150,7 @@ TEST(StoppedRead, EveryXmlReaderStops) {
         EXPECT_EQ(stopped.text, QString());
     }
     Questions unpacking{1};
-    EXPECT_EQ(archive->Read("word/document.xml", kUnpackedLimit, unpacking.Ask()).status,
-              ZipReadStatus::kStopped);
+    EXPECT_TRUE(archive->Read("word/document.xml", kUnpackedLimit, unpacking.Ask()).IsStopped());
 }
 
 std::set<std::string> NamesIn(const test::TemporaryDirectory& dir) {
@@ -169,16 +168,19 @@ struct SaveCase {
 };
 
 std::vector<SaveCase> SaveCases() {
-    auto text = [](const QString& path, const QString& paneText, const KeepGoing& k) {
-        return SaveTranscriptText(path, paneText, {}, k) == SaveStoppedMessage(path);
+    // A save that did not stop must have saved: a failure is no stop.
+    auto stopped = [](const auto& save) {
+        EXPECT_TRUE(save.Succeeded() || save.IsStopped()) << save.Message().toStdString();
+        return save.IsStopped();
     };
-    auto odt = [](const QString& path, const QString& paneText, const KeepGoing& k) {
-        return SaveTranscriptOdt(path, paneText, k) == SaveStoppedMessage(path);
+    auto text = [stopped](const QString& path, const QString& paneText, const KeepGoing& k) {
+        return stopped(SaveTranscriptText(path, paneText, {}, k));
     };
-    auto inPlace = [](const QString& path, const QString& paneText, const KeepGoing& k) {
-        const DocumentSave save = SaveDocumentInPlace(path, paneText, {}, k);
-        EXPECT_EQ(save.stopped, save.error == SaveStoppedMessage(path));
-        return save.stopped;
+    auto odt = [stopped](const QString& path, const QString& paneText, const KeepGoing& k) {
+        return stopped(SaveTranscriptOdt(path, paneText, k));
+    };
+    auto inPlace = [stopped](const QString& path, const QString& paneText, const KeepGoing& k) {
+        return stopped(SaveDocumentInPlace(path, paneText, {}, k));
     };
     return {{"text.txt", PlainText(), text},
             {"text.odt", Odt(), odt},
@@ -194,8 +196,8 @@ TEST(StoppedSave, LeavesTheOldFileAndNoTemporary) {
         test::WriteBytes(dir / c.name, c.old.toStdString());
         const QString path = test::PathIn(dir, c.name);
         const TranscriptReading reading = ReadTranscript(path);
-        ASSERT_TRUE(reading.ok());
-        const QString edited = reading.transcript->text + QStringLiteral(" «Нет».");
+        ASSERT_TRUE(reading.Succeeded());
+        const QString edited = reading.Value().text + QStringLiteral(" «Нет».");
 
         Questions all{0};
         test::TemporaryDirectory unstopped;
@@ -204,7 +206,7 @@ TEST(StoppedSave, LeavesTheOldFileAndNoTemporary) {
         EXPECT_FALSE(c.save(unstoppedPath, edited, all.Ask()));
         EXPECT_TRUE(all.wellTold);
         EXPECT_EQ(all.lastShare, 1000);
-        EXPECT_EQ(ReadTranscript(unstoppedPath).transcript->text, edited);
+        EXPECT_EQ(ReadTranscript(unstoppedPath).Value().text, edited);
 
         QList<int> stops = {1, 2, all.asked / 4, all.asked / 2, all.asked - 1, all.asked};
         for (const int stopAt : stops) {

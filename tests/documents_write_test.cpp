@@ -26,11 +26,11 @@ class SaveTextFixture : public testing::TestWithParam<const char*> {};
 TEST_P(SaveTextFixture, GivesBackTheSameBytes) {
     const std::filesystem::path source = test::TestDataDirectory() / "documents" / GetParam();
     const TranscriptReading reading = ReadTranscript(QString::fromStdString(source.string()));
-    ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
+    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
     test::TemporaryDirectory dir;
     const QString copy = test::PathIn(dir, GetParam());
-    EXPECT_EQ(SaveTranscriptText(copy, reading.transcript->text, reading.transcript->layout),
-              QString());
+    EXPECT_TRUE(
+        test::Succeeded(SaveTranscriptText(copy, reading.Value().text, reading.Value().layout)));
     EXPECT_EQ(test::ReadBytes(dir / GetParam()), test::ReadBytes(source));
 }
 
@@ -43,9 +43,8 @@ INSTANTIATE_TEST_SUITE_P(EveryEncoding, SaveTextFixture,
 TEST(SaveText, EveryLineBreakBecomesTheFilesLineEnd) {
     test::TemporaryDirectory dir;
     const QString text = QStringLiteral("а\r\nб\u2028в\u2029г\nд\rе");
-    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), text,
-                                 {TextEncoding::Windows1251, LineEnding::Lf}),
-              QString());
+    ASSERT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "t.txt"), text,
+                                                   {TextEncoding::Windows1251, LineEnding::Lf})));
     EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "\xE0\n\xE1\n\xE2\n\xE3\n\xE4\n\xE5");
 }
 
@@ -64,7 +63,8 @@ TEST(SaveText, AnUnstorableCharacterSaysSoAndKeepsTheFile) {
     test::TemporaryDirectory dir;
     test::WriteBytes(dir / "old.txt", "old");
     const QString error = SaveTranscriptText(test::PathIn(dir, "old.txt"), QStringLiteral("x 日"),
-                                             {TextEncoding::Windows1251, LineEnding::CrLf});
+                                             {TextEncoding::Windows1251, LineEnding::CrLf})
+                              .Message();
     EXPECT_TRUE(error.contains(u"«old.txt»") && error.contains(u"Windows-1251") &&
                 error.contains(u"«日»"))
         << error.toStdString();
@@ -75,7 +75,8 @@ TEST(SaveText, KeepsTheFilesPermissions) {
     test::TemporaryDirectory dir;
     test::WriteBytes(dir / "t.txt", "old");
     ASSERT_EQ(::chmod((dir / "t.txt").c_str(), 0640), 0);
-    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), QStringLiteral("new"), {}), QString());
+    ASSERT_TRUE(
+        test::Succeeded(SaveTranscriptText(test::PathIn(dir, "t.txt"), QStringLiteral("new"), {})));
     struct stat st {};
     ASSERT_EQ(::stat((dir / "t.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -85,17 +86,18 @@ TEST(SaveText, KeepsTheFilesPermissions) {
 TEST(SaveText, AFailedSaveSaysWhy) {
     test::TemporaryDirectory dir;
     std::filesystem::create_directory(dir / "folder");
-    const QString toFolder = SaveTranscriptText(test::PathIn(dir, "folder"), u"x"_qs, {});
+    const QString toFolder = SaveTranscriptText(test::PathIn(dir, "folder"), u"x"_qs, {}).Message();
     EXPECT_TRUE(toFolder.contains(u"«folder»") && toFolder.contains(u"папка"))
         << toFolder.toStdString();
-    const QString nowhere = SaveTranscriptOdt(test::PathIn(dir, "no/such.odt"), u"x"_qs);
+    const QString nowhere = SaveTranscriptOdt(test::PathIn(dir, "no/such.odt"), u"x"_qs).Message();
     EXPECT_TRUE(nowhere.contains(u"«such.odt»") && nowhere.contains(u"нет"))
         << nowhere.toStdString();
     if (test::RunningAsRoot())
         GTEST_SKIP() << "root writes everywhere";
     test::WriteBytes(dir / "locked.txt", "old");
     std::filesystem::permissions(dir / "locked.txt", std::filesystem::perms::owner_read);
-    const QString locked = SaveTranscriptText(test::PathIn(dir, "locked.txt"), u"new"_qs, {});
+    const QString locked =
+        SaveTranscriptText(test::PathIn(dir, "locked.txt"), u"new"_qs, {}).Message();
     EXPECT_TRUE(locked.contains(u"только для чтения")) << locked.toStdString();
     EXPECT_EQ(test::ReadBytes(dir / "locked.txt"), "old");
 }
@@ -110,11 +112,11 @@ TEST(SaveText, InAFolderClosedToTheUser) {
     test::WriteBytes(dir / "t.txt", "old");
     test::WriteBytes(dir / "t.odt", "old");
     std::filesystem::permissions(dir.Path(), std::filesystem::perms(0555));
-    EXPECT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"«новый»"_qs, {}), QString());
+    EXPECT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"«новый»"_qs, {})));
     EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "«новый»");
-    EXPECT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"«новый»"_qs), QString());
-    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "t.odt")).transcript->text, u"«новый»"_qs);
-    const QString refused = SaveTranscriptText(test::PathIn(dir, "new.txt"), u"x"_qs, {});
+    EXPECT_TRUE(test::Succeeded(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"«новый»"_qs)));
+    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "t.odt")).Value().text, u"«новый»"_qs);
+    const QString refused = SaveTranscriptText(test::PathIn(dir, "new.txt"), u"x"_qs, {}).Message();
     EXPECT_TRUE(refused.contains(u"нет прав на запись в папку")) << refused.toStdString();
 }
 
@@ -134,7 +136,8 @@ TEST(SaveText, AFullDiskSaysSo) {
 
     const QString tooBig =
         SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QString(100000, u'x'),
-                           {TextEncoding::Utf8, LineEnding::CrLf});
+                           {TextEncoding::Utf8, LineEnding::CrLf})
+            .Message();
     EXPECT_TRUE(tooBig.contains(u"«t.txt»") && tooBig.contains(u"на диске не хватает места"))
         << tooBig.toStdString();
     EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
@@ -148,10 +151,10 @@ TEST(SaveText, AFullDiskSaysSo) {
         std::fclose(filler);
     }
     const QString full =
-        SaveTranscriptOdt(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый текст"));
+        SaveTranscriptOdt(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый текст")).Message();
     EXPECT_TRUE(full.contains(u"на диске не хватает места")) << full.toStdString();
     const QString fullText =
-        SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый"), {});
+        SaveTranscriptText(test::PathIn(dir, "disk/t.txt"), QStringLiteral("новый"), {}).Message();
     EXPECT_TRUE(fullText.contains(u"на диске не хватает места")) << fullText.toStdString();
     EXPECT_EQ(test::ReadBytes(disk / "t.txt"), "old");
 }
@@ -174,7 +177,7 @@ TEST(SaveText, RemovesWhatAKilledSaveLeftAndNothingElse) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"new"_qs, {}), QString());
+    ASSERT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "t.txt"), u"new"_qs, {})));
     ::close(held);
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
@@ -191,7 +194,7 @@ TEST(SaveText, WritesThroughASymbolicLink) {
     std::filesystem::create_directory(dir / "real");
     test::WriteBytes(dir / "real" / "t.txt", "old");
     std::filesystem::create_symlink(dir / "real" / "t.txt", dir / "link.txt");
-    ASSERT_EQ(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {}), QString());
+    ASSERT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {})));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
     EXPECT_EQ(test::ReadBytes(dir / "real" / "t.txt"), "new");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
@@ -212,21 +215,21 @@ TEST(SaveOdt, ReadsBackTheSameText) {
     test::TemporaryDirectory dir;
     for (const QString& text : texts) {
         const QString path = test::PathIn(dir, "t.odt");
-        ASSERT_EQ(SaveTranscriptOdt(path, text), QString());
+        ASSERT_TRUE(test::Succeeded(SaveTranscriptOdt(path, text)));
         const TranscriptReading reading = ReadTranscript(path);
-        ASSERT_TRUE(reading.ok()) << reading.error.toStdString();
-        EXPECT_EQ(reading.transcript->format, TranscriptFormat::Odt);
-        EXPECT_EQ(reading.transcript->text, text);
+        ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
+        EXPECT_EQ(reading.Value().format, TranscriptFormat::Odt);
+        EXPECT_EQ(reading.Value().text, text);
     }
 }
 
 TEST(SaveOdt, TheWordProcessorsDocumentSurvivesASaveAsOdt) {
     const TranscriptReading docx = ReadTranscript(test::DocumentFixture("interview.docx"));
-    ASSERT_TRUE(docx.ok());
+    ASSERT_TRUE(docx.Succeeded());
     test::TemporaryDirectory dir;
-    ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "copy.odt"), docx.transcript->text), QString());
-    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "copy.odt")).transcript->text,
-              docx.transcript->text);
+    ASSERT_TRUE(
+        test::Succeeded(SaveTranscriptOdt(test::PathIn(dir, "copy.odt"), docx.Value().text)));
+    EXPECT_EQ(ReadTranscript(test::PathIn(dir, "copy.odt")).Value().text, docx.Value().text);
 }
 
 // How a reader tells an OpenDocument file: its first entry is "mimetype", stored uncompressed,
@@ -250,7 +253,7 @@ TEST(SaveOdt, CountsWhatBecomesTheReplacementCharacter) {
 
 TEST(SaveOdt, StartsWithItsMediaTypeStored) {
     test::TemporaryDirectory dir;
-    ASSERT_EQ(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"x"_qs), QString());
+    ASSERT_TRUE(test::Succeeded(SaveTranscriptOdt(test::PathIn(dir, "t.odt"), u"x"_qs)));
     const std::string bytes = test::ReadBytes(dir / "t.odt");
     ASSERT_GT(bytes.size(), 38u + 39u);
     EXPECT_EQ(bytes.substr(0, 4), "PK\x03\x04");

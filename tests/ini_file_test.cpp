@@ -104,7 +104,7 @@ TEST(IniFileRead, ReturnsAtMost2047UnitsWithoutSplittingAPair) {
     IniFile ini(dir / "Morv.ini");
     for (const Case& c : cases) {
         std::filesystem::remove(ini.Path());
-        ini.WriteString(u"s", u"k", c.value);
+        EXPECT_TRUE(ini.WriteString(u"s", u"k", c.value).Succeeded());
         EXPECT_EQ(ini.ReadString(u"s", u"k", kFallback), c.expected) << c.value.size();
     }
     // The quotes go first, then the length is cut.
@@ -169,7 +169,7 @@ TEST(IniFileEncoding, RewriteKeepsTheEncodingAndEveryOtherByte) {
         TemporaryDirectory dir;
         const std::string before = ReadBytes(Fixture(c.fixture));
         WriteBytes(dir / "Morv.ini", before);
-        IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"—");
+        EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"—").Succeeded());
         std::string expected = before;
         expected.replace(expected.find(c.enDash), c.enDash.size(), c.emDash);
         EXPECT_EQ(ReadBytes(dir / "Morv.ini"), expected) << c.fixture;
@@ -179,7 +179,7 @@ TEST(IniFileEncoding, RewriteKeepsTheEncodingAndEveryOtherByte) {
 TEST(IniFileEncoding, CodePageFileBecomesUtf8WhenAValueDoesNotFit) {
     TemporaryDirectory dir;
     std::filesystem::copy_file(Fixture("windows1251.ini"), dir / "Morv.ini");
-    IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"→");
+    EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"→").Succeeded());
     std::string expected = ReadBytes(Fixture("utf8.ini"));
     expected.replace(expected.find("–"), std::string_view("–").size(), "→");
     EXPECT_EQ(ReadBytes(dir / "Morv.ini"), expected);
@@ -189,14 +189,14 @@ TEST(IniFileEncoding, Utf16FileTakesAnyCharacter) {
     TemporaryDirectory dir;
     std::filesystem::copy_file(Fixture("utf16le_bom.ini"), dir / "Morv.ini");
     IniFile ini(dir / "Morv.ini");
-    ini.WriteString(u"Any", u"Key", u"\U0001F600→");
+    EXPECT_TRUE(ini.WriteString(u"Any", u"Key", u"\U0001F600→").Succeeded());
     EXPECT_TRUE(ReadBytes(dir / "Morv.ini").starts_with("\xFF\xFE"));
     EXPECT_EQ(ini.ReadString(u"Any", u"Key", kFallback), u"\U0001F600→");
 }
 
 TEST(IniFileEncoding, NewFileIsUtf8WithoutBomWithLf) {
     TemporaryDirectory dir;
-    IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"–");
+    EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"Razd", u"Key", u"–").Succeeded());
     EXPECT_EQ(ReadBytes(dir / "Morv.ini"), "[Razd]\nKey=\xE2\x80\x93\n");
 }
 
@@ -237,7 +237,7 @@ TEST(IniFileWrite, PlacesEntriesAndKeepsEverythingElse) {
     for (const WriteCase& c : cases) {
         TemporaryDirectory dir;
         WriteBytes(dir / "Morv.ini", c.before);
-        IniFile(dir / "Morv.ini").WriteString(c.section, c.key, c.value);
+        EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(c.section, c.key, c.value).Succeeded());
         EXPECT_EQ(ReadBytes(dir / "Morv.ini"), c.after) << c.name;
     }
 }
@@ -268,8 +268,8 @@ TEST(IniFileWrite, ValuesReadBackUnchanged) {
     IniFile ini(dir / "Morv.ini");
     WriteBytes(ini.Path(), "; keep me\n[s]\nk=old\n[t]\nx=1\n");
     for (std::u16string_view value : values) {
-        ini.WriteString(u"s", u"k", value);
-        ini.WriteString(u"new", u"k", value);
+        EXPECT_TRUE(ini.WriteString(u"s", u"k", value).Succeeded());
+        EXPECT_TRUE(ini.WriteString(u"new", u"k", value).Succeeded());
         EXPECT_EQ(ini.ReadString(u"s", u"k", kFallback), value);
         EXPECT_EQ(ini.ReadString(u"new", u"k", kFallback), value);
         EXPECT_EQ(ini.ReadInteger(u"t", u"x", 0), 1);
@@ -284,7 +284,7 @@ TEST(IniFileWrite, WritesIntegersInPlainDecimal) {
     IniFile ini(dir / "Morv.ini");
     for (const auto& [value, text] : cases) {
         std::filesystem::remove(ini.Path());
-        ini.WriteInteger(u"s", u"k", value);
+        EXPECT_TRUE(ini.WriteInteger(u"s", u"k", value).Succeeded());
         EXPECT_EQ(ReadBytes(ini.Path()), "[s]\nk=" + std::string(text) + "\n");
         EXPECT_EQ(ini.ReadInteger(u"s", u"k", 7), value);
     }
@@ -305,7 +305,8 @@ TEST(IniFileWrite, RefusesEntriesThatWouldNotReadBack) {
     WriteBytes(dir / "Morv.ini", before);
     IniFile ini(dir / "Morv.ini");
     for (const Case& c : cases) {
-        EXPECT_THROW(ini.WriteString(c.section, c.key, c.value), IniWriteError);
+        EXPECT_EQ(ini.WriteString(c.section, c.key, c.value).Message(),
+                  "Unable to write to " + ini.Path().string());
         EXPECT_EQ(ReadBytes(dir / "Morv.ini"), before);
     }
 }
@@ -316,13 +317,12 @@ TEST(IniFileWrite, FailsWithTheFullPathWhenTheFileCannotBeWritten) {
     const std::filesystem::path paths[] = {dir / "Morv.ini", dir / "missing" / "Morv.ini"};
     for (const auto& path : paths) {
         IniFile ini(path);
-        try {
-            ini.WriteString(u"s", u"k", u"v");
-            ADD_FAILURE() << "no error for " << path;
-        } catch (const IniWriteError& error) {
-            EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string());
-        }
-        EXPECT_THROW(ini.WriteInteger(u"s", u"k", 1), IniWriteError);
+        const IniWriting text = ini.WriteString(u"s", u"k", u"v");
+        EXPECT_TRUE(text.Failed()) << path;
+        EXPECT_EQ(text.Message(), "Unable to write to " + path.string());
+        const IniWriting number = ini.WriteInteger(u"s", u"k", 1);
+        EXPECT_TRUE(number.Failed()) << path;
+        EXPECT_EQ(number.Message(), text.Message());
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
@@ -339,7 +339,7 @@ TEST(IniFileWrite, KeepsModeAndLinkAndLeavesNoTemporaryFile) {
     WriteBytes(dir / "real.ini", "[s]\nk=1\n");
     std::filesystem::permissions(dir / "real.ini", std::filesystem::perms(0640));
     std::filesystem::create_symlink("real.ini", dir / "Morv.ini");
-    IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"2");
+    ASSERT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"2").Succeeded());
 
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "Morv.ini"));
     EXPECT_EQ(ReadBytes(dir / "real.ini"), "[s]\nk=2\n");
@@ -362,19 +362,19 @@ TEST(IniFileWrite, RespectsPermissions) {
 
     WriteBytes(file, "[s]\nk=1\n");
     fs::permissions(file, fs::perms(0444));
-    EXPECT_THROW(IniFile(file).WriteString(u"s", u"k", u"2"), IniWriteError);
+    EXPECT_TRUE(IniFile(file).WriteString(u"s", u"k", u"2").Failed());
     EXPECT_EQ(ReadBytes(file), "[s]\nk=1\n");
 
     // A read-only directory cannot take the temporary file: the file is rewritten in place.
     fs::permissions(file, fs::perms(0644));
     fs::permissions(dir.Path(), fs::perms(0555));
-    IniFile(file).WriteString(u"s", u"k", u"3");
+    ASSERT_TRUE(IniFile(file).WriteString(u"s", u"k", u"3").Succeeded());
     EXPECT_EQ(ReadBytes(file), "[s]\nk=3\n");
 
     fs::permissions(dir.Path(), fs::perms(0755));
     fs::remove(file);
     fs::permissions(dir.Path(), fs::perms(0555));
-    EXPECT_THROW(IniFile(file).WriteString(u"s", u"k", u"4"), IniWriteError);
+    EXPECT_TRUE(IniFile(file).WriteString(u"s", u"k", u"4").Failed());
     EXPECT_FALSE(fs::exists(file));
 }
 

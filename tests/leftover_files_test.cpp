@@ -82,7 +82,7 @@ TEST(SettingsFolderLock, RemovesLeftOversOnlyWhenAlone) {
             EXPECT_EQ(SettingsFolderLock(dir / "Morv.ini").Removed(), 0u) << c.what;
             EXPECT_TRUE(fs::exists(dir / ".Morv.ini.42.tmp")) << c.what;
             // Nor does the lock keep a save from working.
-            IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"2");
+            EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"2").Succeeded());
             EXPECT_EQ(ReadBytes(dir / "Morv.ini"), "[s]\nk=2\n");
         }
         ::close(other);
@@ -134,7 +134,7 @@ TEST(IniFileWrite, WritesThroughADanglingLink) {
             fs::create_symlink(target, dir / link);
         }
         EXPECT_EQ(WriteTarget(dir / "Morv.ini"), dir / c.target) << c.what;
-        IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"v");
+        EXPECT_TRUE(IniFile(dir / "Morv.ini").WriteString(u"s", u"k", u"v").Succeeded());
         EXPECT_TRUE(fs::is_symlink(dir / "Morv.ini")) << c.what;
         EXPECT_EQ(ReadBytes(dir / c.target), "[s]\nk=v\n") << c.what;
         EXPECT_EQ(NamesIn(dir / "real"), std::set<std::string>{"settings.ini"}) << c.what;

@@ -145,7 +145,7 @@ TEST(LoadSettings, EntriesAcrossAPieceEndAreRead) {
 
 TEST(SaveSettings, FirstSaveWritesEverySectionInOrder) {
     TemporaryDirectory dir;
-    SaveSettings(dir / "Morv.ini", MorvSettings{});
+    EXPECT_TRUE(SaveSettings(dir / "Morv.ini", MorvSettings{}).Succeeded());
     EXPECT_EQ(ReadBytes(dir / "Morv.ini"),
               "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"
               "[Symb]\nValue=10\n"
@@ -162,7 +162,7 @@ TEST(SaveSettings, WritesCheckBoxesAsOneOrZero) {
     onlyAny.CheckGuillemets = onlyAny.CheckCurlyQuotes = onlyAny.CheckParentheses =
         onlyAny.CheckSpeakers = false;
     TemporaryDirectory dir;
-    SaveSettings(dir / "Morv.ini", onlyAny);
+    EXPECT_TRUE(SaveSettings(dir / "Morv.ini", onlyAny).Succeeded());
     const IniFile ini(dir / "Morv.ini");
     const std::pair<std::u16string_view, int> expected[] = {
         {u"KavEl", 0}, {u"KavEn", 0}, {u"krug", 0}, {u"ChBany", 1}, {u"ChBProvResp", 0}};
@@ -199,7 +199,7 @@ TEST(SaveSettings, EveryEntryComesBack) {
     d.Separator = u"\t—";
     TemporaryDirectory dir;
     for (const MorvSettings& settings : {a, b, c, d, MorvSettings{}}) {
-        SaveSettings(dir / "Morv.ini", settings);
+        EXPECT_TRUE(SaveSettings(dir / "Morv.ini", settings).Succeeded());
         EXPECT_EQ(LoadSettings(dir / "Morv.ini"), settings);
     }
 }
@@ -220,7 +220,7 @@ TEST(SaveSettings, RewriteKeepsCommentsAndUnknownEntriesByteForByte) {
     MorvSettings s;
     s.Height = 300;
     s.Separator = u"–";
-    SaveSettings(dir / "Morv.ini", s);
+    EXPECT_TRUE(SaveSettings(dir / "Morv.ini", s).Succeeded());
     EXPECT_EQ(ReadBytes(dir / "Morv.ini"),
               "; Morv settings\r\n"
               "[FORM]\r\n"
@@ -246,12 +246,9 @@ TEST(SaveSettings, RewriteKeepsCommentsAndUnknownEntriesByteForByte) {
 TEST(SaveSettings, FailedWriteNamesTheFile) {
     TemporaryDirectory dir;
     std::filesystem::create_directory(dir / "Morv.ini");
-    try {
-        SaveSettings(dir / "Morv.ini", MorvSettings{});
-        ADD_FAILURE() << "no error";
-    } catch (const IniWriteError& error) {
-        EXPECT_EQ(std::string(error.what()), "Unable to write to " + (dir / "Morv.ini").string());
-    }
+    const IniWriting saved = SaveSettings(dir / "Morv.ini", MorvSettings{});
+    EXPECT_TRUE(saved.Failed());
+    EXPECT_EQ(saved.Message(), "Unable to write to " + (dir / "Morv.ini").string());
 }
 
 // A text field can still end up holding a line break (text set from elsewhere): what comes
@@ -268,7 +265,7 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
         s.CustomPair = value;
         s.Separator = value;
         TemporaryDirectory dir;
-        ASSERT_NO_THROW(SaveSettings(dir / "Morv.ini", s));
+        ASSERT_TRUE(SaveSettings(dir / "Morv.ini", s).Succeeded());
         const std::string key = "Key=" + std::string(stored) + "\n";
         EXPECT_EQ(ReadBytes(dir / "Morv.ini"),
                   "[Form]\nHeight=296\nWidth=223\nTop=0\nLeft=0\n"

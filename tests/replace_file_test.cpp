@@ -19,6 +19,10 @@ using test::ReadBytes;
 using test::TemporaryDirectory;
 using test::WriteBytes;
 
+std::error_code ErrorCode(int error) {
+    return {error, std::generic_category()};
+}
+
 ino_t InodeOf(const fs::path& file) {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -38,9 +42,9 @@ TEST(ReplaceWholeFile, RefusesWhatIsNoFileAndSaysWhy) {
         {"no such folder/t.txt", ENOENT},
     };
     for (const auto& c : cases) {
-        int error = 0;
-        EXPECT_FALSE(ReplaceWholeFile(dir / c.name, "new", &error)) << c.name;
-        EXPECT_EQ(error, c.error) << c.name;
+        const FileReplacing replaced = ReplaceWholeFile(dir / c.name, "new");
+        EXPECT_TRUE(replaced.Failed()) << c.name;
+        EXPECT_EQ(replaced.Message(), ErrorCode(c.error)) << c.name;
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
     EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
@@ -53,7 +57,7 @@ TEST(ReplaceWholeFile, RenamesACopyWhenTheFolderAllowsIt) {
     WriteBytes(file, "old contents");
     fs::permissions(file, fs::perms(0640));
     const ino_t before = InodeOf(file);
-    ASSERT_TRUE(ReplaceWholeFile(file, "new"));
+    ASSERT_TRUE(ReplaceWholeFile(file, "new").Succeeded());
     EXPECT_EQ(ReadBytes(file), "new");
     EXPECT_NE(InodeOf(file), before);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
@@ -67,12 +71,9 @@ TEST(ReplaceWholeFile, FollowsThePermissionsOfFileAndFolder) {
         GTEST_SKIP() << "permission bits do not apply to root";
     TemporaryDirectory dir;
     const fs::path file = dir / "t.txt";
-    int error = 0;
-
     WriteBytes(file, "old");
     fs::permissions(file, fs::perms(0444));
-    EXPECT_FALSE(ReplaceWholeFile(file, "new", &error));
-    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReplaceWholeFile(file, "new").Message(), ErrorCode(EACCES));
     EXPECT_EQ(ReadBytes(file), "old");
 
     // Only the folder is closed: the same file is rewritten, longer and then shorter.
@@ -80,15 +81,14 @@ TEST(ReplaceWholeFile, FollowsThePermissionsOfFileAndFolder) {
     fs::permissions(dir.Path(), fs::perms(0555));
     const ino_t before = InodeOf(file);
     for (const char* bytes : {"a longer text than before", "short", ""}) {
-        ASSERT_TRUE(ReplaceWholeFile(file, bytes)) << bytes;
+        ASSERT_TRUE(ReplaceWholeFile(file, bytes).Succeeded()) << bytes;
         EXPECT_EQ(ReadBytes(file), bytes);
         EXPECT_EQ(InodeOf(file), before);
     }
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644));
 
     // A new file needs the folder.
-    EXPECT_FALSE(ReplaceWholeFile(dir / "new.txt", "x", &error));
-    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(ReplaceWholeFile(dir / "new.txt", "x").Message(), ErrorCode(EACCES));
     EXPECT_FALSE(fs::exists(dir / "new.txt"));
 }
 

@@ -144,7 +144,7 @@ TEST(LocateSettingsFiles, ReadOnlyInstallSavesIntoTheUsersFolder) {
     changed.ExcerptLength = 42;
     changed.Separator = u":";
     ASSERT_TRUE(CreateFoldersAbove(files.write));
-    SaveSettings(files.write, changed);
+    EXPECT_TRUE(SaveSettings(files.write, changed).Succeeded());
     EXPECT_EQ(LoadSettings(LocateSettingsFiles(dir / "bin" / "Morv").read), changed);
     EXPECT_FALSE(fs::exists(dir / "bin" / "Morv.ini"));
     for (const fs::path& folder : {configHome, configHome / "morv"}) {

@@ -59,7 +59,7 @@ void Open(benchmark::State& state, const QString& path) {
     morv::TranscriptReading reading;
     for (auto _ : state)
         reading = morv::ReadTranscript(path);
-    if (!reading.ok() || reading.transcript->text != Text())
+    if (!reading.Succeeded() || reading.Value().text != Text())
         state.SkipWithError("the file did not read back the generated text");
     state.counters["file_MB"] = double(QFile(path).size()) / (1 << 20);
 }
@@ -74,7 +74,7 @@ void BM_OpenTxtWindows1251(benchmark::State& state) {
         QString copy = FileOf("1251.txt", {});
         if (!morv::SaveTranscriptText(copy, Text(),
                                       {morv::TextEncoding::Windows1251, morv::LineEnding::CrLf})
-                 .isEmpty())
+                 .Succeeded())
             qFatal("cannot write the Windows-1251 file");
         return copy;
     }();
@@ -130,9 +130,9 @@ void BM_OpenOneParagraph(benchmark::State& state) {
         QApplication::processEvents();
         const auto start = std::chrono::steady_clock::now();
         const morv::TranscriptReading reading = morv::ReadTranscript(path);
-        if (!reading.ok())
+        if (!reading.Succeeded())
             qFatal("cannot read %s", qPrintable(path));
-        pane->SetPaneText(reading.transcript->text, [](qsizetype, qsizetype) {
+        pane->SetPaneText(reading.Value().text, [](qsizetype, qsizetype) {
             QApplication::processEvents();
             return true;
         });

@@ -54,11 +54,13 @@ std::string ExerciseDocumentBytes(const QByteArray& bytes) {
                 return "HTML: " + failure;
             (void)ReadTextOutsideBody(input);
             const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("f"), input);
-            if (reading.ok() == !reading.error.isEmpty())
-                return "a reading with both or neither of a text and an error";
-            if (!reading.ok())
+            if (reading.IsStopped())
+                return "a reading stopped with no one to stop it";
+            if (reading.Failed() && reading.Message().isEmpty())
+                return "a failed reading that does not say why";
+            if (!reading.Succeeded())
                 return {};
-            text = reading.transcript->text;
+            text = reading.Value().text;
             break;
         }
         case 1:

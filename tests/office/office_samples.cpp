@@ -67,12 +67,12 @@ bool WriteSample(const QDir& out, const QString& sample, const QByteArray& bytes
     changes.on = tracked;
     changes.author = QStringLiteral("Корректор");
     changes.time = QDateTime::currentDateTimeUtc();
-    const morv::PatchedDocument patched = morv::PatchDocumentBytes(bytes, edited, changes);
-    if (!patched.failure.isEmpty() || !patched.changed) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(sample), qPrintable(patched.failure));
+    const morv::DocumentPatching patched = morv::PatchDocumentBytes(bytes, edited, changes);
+    if (!patched.Succeeded() || !patched.Value().changed) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(sample), qPrintable(patched.Message()));
         return false;
     }
-    return Write(out.filePath(sample), patched.bytes) &&
+    return Write(out.filePath(sample), patched.Value().bytes) &&
            Write(out.filePath(sample + QStringLiteral(".expected")), wanted(edited, original)) &&
            (!tracked ||
             Write(out.filePath(sample + QStringLiteral(".rejected")), wanted(original, edited))) &&
@@ -82,7 +82,7 @@ bool WriteSample(const QDir& out, const QString& sample, const QByteArray& bytes
 
 QString PaneText(const QString& name, const QByteArray& bytes) {
     const morv::TranscriptReading reading = morv::ReadTranscriptBytes(name, bytes);
-    return reading.ok() ? reading.transcript->text : QString();
+    return reading.Succeeded() ? reading.Value().text : QString();
 }
 
 // Real documents whose edits once broke them: a heading joined with the paragraph after it,

@@ -26,7 +26,8 @@ namespace {
 
 QString LibraryText(const QString& path) {
     const morv::TranscriptReading reading = morv::ReadTranscript(path);
-    return reading.ok() ? reading.transcript->text : u"<unreadable: %1>"_s.arg(reading.error);
+    return reading.Succeeded() ? reading.Value().text
+                               : u"<unreadable: %1>"_s.arg(reading.Message());
 }
 
 qint64 ChangeTime(const QString& path) {
@@ -146,9 +147,9 @@ private slots:
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(answerer.Seen().size(), size_t(0));
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
-        QVERIFY(copy.ok());
-        QCOMPARE(copy.transcript->format, morv::TranscriptFormat::Docx);
-        QCOMPARE(copy.transcript->text, w->sourcePane->PaneText());
+        QVERIFY(copy.Succeeded());
+        QCOMPARE(copy.Value().format, morv::TranscriptFormat::Docx);
+        QCOMPARE(copy.Value().text, w->sourcePane->PaneText());
     }
 
     void TrackChangesIsAMenuChoiceKeptInTheSettings() {

@@ -34,7 +34,8 @@ namespace {
 
 QString LibraryText(const QString& path) {
     const morv::TranscriptReading reading = morv::ReadTranscript(path);
-    return reading.ok() ? reading.transcript->text : u"<unreadable: %1>"_s.arg(reading.error);
+    return reading.Succeeded() ? reading.Value().text
+                               : u"<unreadable: %1>"_s.arg(reading.Message());
 }
 
 // Another program writes `bytes` over the file; its time moves on by a minute, as a later

@@ -251,7 +251,7 @@ private slots:
     void OpeningAFileEndsTheRun() {
         QTemporaryDir folder;
         const QString path = folder.filePath(u"other.odt"_s);
-        QCOMPARE(morv::SaveTranscriptOdt(path, u"Инт – «ещё"_s), QString());
+        QVERIFY(morv::SaveTranscriptOdt(path, u"Инт – «ещё"_s).Succeeded());
         ShownWindow w;
         w->Pacing = {0, 0, 64};
         w->sourcePane->setPlainText(LongTranscript());

@@ -45,7 +45,8 @@ namespace {
 
 QString LibraryText(const QString& path) {
     const morv::TranscriptReading reading = morv::ReadTranscript(path);
-    return reading.ok() ? reading.transcript->text : u"<unreadable: %1>"_s.arg(reading.error);
+    return reading.Succeeded() ? reading.Value().text
+                               : u"<unreadable: %1>"_s.arg(reading.Message());
 }
 
 // The caption as the window system shows it, the modified mark in place of "[*]".
@@ -428,12 +429,12 @@ private slots:
         QCOMPARE(LibraryText(chooser->toSave), saved());
         QCOMPARE(ShownCaption(w), saveAs + u" — "_s + kPlainCaption);
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
-        QVERIFY(copy.ok());
+        QVERIFY(copy.Succeeded());
         if (saveAs.endsWith(u".txt")) {
-            QCOMPARE(copy.transcript->format, TranscriptFormat::PlainText);
-            QCOMPARE(copy.transcript->layout.encoding, TextEncoding::Utf8);
+            QCOMPARE(copy.Value().format, TranscriptFormat::PlainText);
+            QCOMPARE(copy.Value().layout.encoding, TextEncoding::Utf8);
         } else {
-            QCOMPARE(copy.transcript->format,
+            QCOMPARE(copy.Value().format,
                      saveAs.endsWith(u".docx") ? TranscriptFormat::Docx : TranscriptFormat::Odt);
         }
 
@@ -486,10 +487,10 @@ private slots:
         QVERIFY(answerer.Seen().front().text.contains(u"UTF-8"_s));
         if (answer == QMessageBox::Yes) {
             const morv::TranscriptReading saved = morv::ReadTranscript(path);
-            QVERIFY(saved.ok());
-            QCOMPARE(saved.transcript->text, w->sourcePane->PaneText());
-            QCOMPARE(saved.transcript->layout.encoding, TextEncoding::Utf8);
-            QCOMPARE(saved.transcript->layout.lineEnding, morv::LineEnding::CrLf);
+            QVERIFY(saved.Succeeded());
+            QCOMPARE(saved.Value().text, w->sourcePane->PaneText());
+            QCOMPARE(saved.Value().layout.encoding, TextEncoding::Utf8);
+            QCOMPARE(saved.Value().layout.lineEnding, morv::LineEnding::CrLf);
             QVERIFY(!w->isWindowModified());
         } else {
             QCOMPARE(ReadBytes(path), original);
@@ -518,7 +519,7 @@ private slots:
         QVERIFY2(answerer.Seen().front().text.contains(u"2 шт."_s),
                  qPrintable(answerer.Seen().front().text));
         if (answer == QMessageBox::Yes) {
-            QCOMPARE(morv::ReadTranscript(chooser->toSave).transcript->text,
+            QCOMPARE(morv::ReadTranscript(chooser->toSave).Value().text,
                      u"первая\uFFFDвторая\uFFFDстрока"_s);
             QVERIFY(!w->isWindowModified());
         } else {
@@ -585,8 +586,8 @@ private slots:
     void ChecksRunOnOpenedText() {
         FileFolder folder;
         const QString path = folder.Path(u"marks.odt"_s);
-        QCOMPARE(morv::SaveTranscriptOdt(path, u"Инт – «Где вы учились?\r\nРесп – В школе)"_s),
-                 QString());
+        QVERIFY(morv::SaveTranscriptOdt(path, u"Инт – «Где вы учились?\r\nРесп – В школе)"_s)
+                    .Succeeded());
         ShownWindow w;
         QVERIFY(w->Transcripts()->Open(path));
         w->guillemetsBox->setChecked(true);
@@ -606,7 +607,7 @@ private slots:
 
         // Another file leaves nothing of the last one's run in view.
         const QString other = folder.Path(u"other.odt"_s);
-        QCOMPARE(morv::SaveTranscriptOdt(other, u"Инт – «ещё»"_s), QString());
+        QVERIFY(morv::SaveTranscriptOdt(other, u"Инт – «ещё»"_s).Succeeded());
         QVERIFY(w->Transcripts()->Open(other));
         QCOMPARE(w->reportPane->PaneText(), QString());
         QCOMPARE(w->statusLine->text(), QString());

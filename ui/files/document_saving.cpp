@@ -9,9 +9,6 @@
 #include <QFileInfo>
 #include <QWidget>
 
-#include "documents/document_save.h"
-#include "documents/transcript_file.h"
-
 namespace morv {
 
 DocumentSaving::DocumentSaving(QWidget* window)
@@ -36,13 +33,6 @@ TrackedChanges DocumentSaving::Changes() const {
         tracked.time = QDateTime::currentDateTimeUtc();
     }
     return tracked;
-}
-
-QString DocumentSaving::Save(const QString& source, const QString& target, const QString& paneText,
-                             const TrackedChanges& tracked, const KeepGoing& keepGoing) {
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        return SaveDocumentInPlace(target, paneText, tracked, keepGoing).error;
-    return SaveDocumentCopy(source, target, paneText, tracked, keepGoing);
 }
 
 bool DocumentSaving::SameFormat(const QString& source, const QString& target) {

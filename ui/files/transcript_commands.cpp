@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "documents/document_save.h"
 #include "ui/files/encoding_choice.h"
 #include "ui/files/odt_replacements.h"
 #include "ui/widgets/error_reporting.h"
@@ -185,8 +186,8 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
         if (!read) {
             return false;
         }
-        if (read->reading.ok()) {
-            restored = std::move(*read->reading.transcript);
+        if (read->reading.Succeeded()) {
+            restored = std::move(read->reading.Value());
             path = sourcePath;
             stamp = std::move(read->stamp);
             outside = std::move(read->outside);
@@ -217,14 +218,14 @@ std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
         StepKind::kReads,
         [path, encoding](const KeepGoing& keepGoing) {
             FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt, {}};
-            if (done.reading.ok() && GoOn(keepGoing, 0, 1)) {
+            if (done.reading.Succeeded() && GoOn(keepGoing, 0, 1)) {
                 done.stamp = StampFile(path);
                 done.outside = ReadTextOutsideBody(path);
             }
             return done;
         },
         0, kRead);
-    if (read && read->reading.stopped) {
+    if (read && read->reading.IsStopped()) {
         return std::nullopt;
     }
     return read;
@@ -242,9 +243,9 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
     if (!read) {
         return false;
     }
-    if (!read->reading.ok()) {
+    if (!read->reading.Succeeded()) {
         work.reset();
-        ShowErrorBox(window_, title_, read->reading.error);
+        ShowErrorBox(window_, title_, read->reading.Message());
         return false;
     }
     if (HasUnsavedEdits() && !editsKept_) {
@@ -257,13 +258,13 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
         if (encoding && !(read = Read(path, encoding))) {
             return false;
         }
-        if (!read->reading.ok()) {
+        if (!read->reading.Succeeded()) {
             work.reset();
-            ShowErrorBox(window_, title_, read->reading.error);
+            ShowErrorBox(window_, title_, read->reading.Message());
             return false;
         }
     }
-    return Show(*read->reading.transcript, QFileInfo(path).absoluteFilePath(), read->stamp,
+    return Show(read->reading.Value(), QFileInfo(path).absoluteFilePath(), read->stamp,
                 std::move(read->outside));
 }
 
@@ -385,13 +386,13 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
     }
     // What the worker thread is to do; it gets copies of all it needs.
-    std::function<QString(const KeepGoing&)> write;
+    std::function<TranscriptSaving(const KeepGoing&)> write;
     // The user's own document, in its own format: their text laid over it.
     const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
                               !writtenHere_ && DocumentSaving::SameFormat(path_, path);
     if (overDocument) {
         write = [source = path_, path, text, tracked = documents_->Changes()](const KeepGoing& k) {
-            return DocumentSaving::Save(source, path, text, tracked, k);
+            return SaveOverDocument(source, path, text, tracked, k);
         };
     } else if (format == TranscriptFormat::Docx) {
         ShowErrorBox(window_, title_,
@@ -423,7 +424,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         };
     }
     struct Written {
-        QString error;
+        TranscriptSaving saved;
         std::optional<FileStamp> stamp;
     };
     std::optional<Written> written;
@@ -435,18 +436,18 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
             StepKind::kWrites,
             [write = std::move(write), path](const KeepGoing& keepGoing) {
                 Written done{write(keepGoing), std::nullopt};
-                if (done.error.isEmpty()) {
+                if (done.saved.Succeeded()) {
                     done.stamp = StampFile(path);
                 }
                 return done;
             },
             kGathered, kWholeWork);
     }
-    if (!written || written->error == SaveStoppedMessage(path)) {
+    if (!written || written->saved.IsStopped()) {
         return false;  // stopped: the file as it was, the edits unsaved
     }
-    if (!written->error.isEmpty()) {
-        ShowErrorBox(window_, title_, written->error);
+    if (written->saved.Failed()) {
+        ShowErrorBox(window_, title_, written->saved.Message());
         return false;
     }
     writtenHere_ = format == TranscriptFormat::Odt && !overDocument;

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 
 #include "settings/leftover_files.h"
 #include "settings/morv_settings.h"
@@ -119,7 +120,11 @@ void MainWindow::SaveSettings() {
     }
     const SettingsFiles files = LocateSettings();
     CreateFoldersAbove(files.write);  // a first save into ~/.config/morv/; failing shows below
-    morv::SaveSettings(files.write, current);
+    // A failure leaves here as an exception, so that each way out of the program treats it as
+    // its own (an error box at the end, none without a display).
+    if (const IniWriting saved = morv::SaveSettings(files.write, current); saved.Failed()) {
+        throw std::runtime_error(saved.Message());
+    }
 }
 
 void MainWindow::SaveSettingsForSession() {
