@@ -29,6 +29,11 @@ std::optional<FileStamp> StampFile(const QString& path) {
     return FileStamp{info.size(), info.lastModified(), std::move(*hash)};
 }
 
+FileStamp StampOfRead(const QByteArray& bytes, const QDateTime& modified) {
+    return FileStamp{bytes.size(), modified,
+                     QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)};
+}
+
 bool ChangedSince(const FileStamp& stamp, const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())

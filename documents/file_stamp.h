@@ -18,10 +18,16 @@ struct FileStamp {
     qint64 size = 0;
     QDateTime modified;
     QByteArray hash;
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// nullopt when `path` is no regular file that can be read.
+// nullopt when `path` is no regular file that can be read. Reads the whole file.
 std::optional<FileStamp> StampFile(const QString& path);
+
+// The stamp of a file's `bytes`, just read whole, which was last modified at `modified` when
+// it was opened: the same as StampFile would give, without reading the file again.
+FileStamp StampOfRead(const QByteArray& bytes, const QDateTime& modified);
 
 // Whether the file at `path` now holds something other than what `stamp` saw.
 bool ChangedSince(const FileStamp& stamp, const QString& path);

@@ -186,11 +186,12 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
         if (!read) {
             return false;
         }
-        if (read->reading.Succeeded()) {
-            restored = std::move(read->reading.Value());
+        if (read->Succeeded()) {
+            OpenedTranscript& opened = read->Value();
+            restored = std::move(opened.transcript);
             path = sourcePath;
-            stamp = std::move(read->stamp);
-            outside = std::move(read->outside);
+            stamp = std::move(opened.stamp);
+            outside = std::move(opened.outside);
         }
     }
     if (replacedEdits.isNull()) {
@@ -217,15 +218,10 @@ std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
     std::optional<FileRead> read = work_->OnWorker<FileRead>(
         StepKind::kReads,
         [path, encoding](const KeepGoing& keepGoing) {
-            FileRead done{ReadTranscript(path, encoding, keepGoing), std::nullopt, {}};
-            if (done.reading.Succeeded() && GoOn(keepGoing, 0, 1)) {
-                done.stamp = StampFile(path);
-                done.outside = ReadTextOutsideBody(path);
-            }
-            return done;
+            return OpenTranscript(path, encoding, keepGoing);
         },
         0, kRead);
-    if (read && read->reading.IsStopped()) {
+    if (read && read->IsStopped()) {
         return std::nullopt;
     }
     return read;
@@ -243,9 +239,9 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
     if (!read) {
         return false;
     }
-    if (!read->reading.Succeeded()) {
+    if (!read->Succeeded()) {
         work.reset();
-        ShowErrorBox(window_, title_, read->reading.Message());
+        ShowErrorBox(window_, title_, read->Message());
         return false;
     }
     if (HasUnsavedEdits() && !editsKept_) {
@@ -258,14 +254,14 @@ bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> e
         if (encoding && !(read = Read(path, encoding))) {
             return false;
         }
-        if (!read->reading.Succeeded()) {
+        if (!read->Succeeded()) {
             work.reset();
-            ShowErrorBox(window_, title_, read->reading.Message());
+            ShowErrorBox(window_, title_, read->Message());
             return false;
         }
     }
-    return Show(read->reading.Value(), QFileInfo(path).absoluteFilePath(), read->stamp,
-                std::move(read->outside));
+    OpenedTranscript& opened = read->Value();
+    return Show(opened.transcript, opened.path, opened.stamp, std::move(opened.outside));
 }
 
 void TranscriptCommands::ChooseAndOpen() {

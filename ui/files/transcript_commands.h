@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+#include "documents/opened_transcript.h"
 #include "documents/outside_body.h"
 #include "documents/transcript_file.h"
 #include "ui/files/disk_copy_guard.h"
@@ -125,12 +126,8 @@ signals:
 
 private:
     // A file read on the worker thread, with its stamp and its text outside the body taken
-    // there right after.
-    struct FileRead {
-        TranscriptReading reading;
-        std::optional<FileStamp> stamp;
-        std::vector<OutsideText> outside;
-    };
+    // from the same bytes (opened_transcript.h).
+    using FileRead = TranscriptOpening;
     // Nothing when stopped.
     std::optional<FileRead> Read(const QString& path, std::optional<TextEncoding> encoding);
     // False when stopped (see the top of this file).
