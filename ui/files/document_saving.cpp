@@ -5,8 +5,6 @@
 
 #include <QAction>
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QWidget>
 
 namespace morv {
@@ -33,20 +31,6 @@ TrackedChanges DocumentSaving::Changes() const {
         tracked.time = QDateTime::currentDateTimeUtc();
     }
     return tracked;
-}
-
-bool DocumentSaving::SameFormat(const QString& source, const QString& target) {
-    if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
-        return true;
-    // The format is in the contents, whatever the source is called: only a flat OpenDocument
-    // file and a package are told apart, by the name the copy is to have.
-    QFile file(source);
-    const bool package = file.open(QIODevice::ReadOnly) && file.read(2) == "PK";
-    const QString suffix = QFileInfo(target).suffix();
-    const bool flatName = suffix.compare(u"fodt", Qt::CaseInsensitive) == 0;
-    const bool packageName = suffix.compare(u"odt", Qt::CaseInsensitive) == 0 ||
-                             suffix.compare(u"docx", Qt::CaseInsensitive) == 0;
-    return package ? !flatName : !packageName;
 }
 
 const SaveKind& DocumentSaving::WordKind() {

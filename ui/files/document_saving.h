@@ -27,11 +27,6 @@ public:
     // How the next save records the edits: as tracked changes, from whom and when, or not.
     TrackedChanges Changes() const;
 
-    // Whether the document at `source` can be saved as `target` this way: in place, or a
-    // package (.docx, .odt) under a name that is not a flat file's (.fodt), and a flat file
-    // under one that is not a package's.
-    static bool SameFormat(const QString& source, const QString& target);
-
     // The save kind a document offers first: "Документ Word (*.docx)" for Word.
     static const SaveKind& WordKind();
 

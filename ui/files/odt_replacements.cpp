@@ -2,13 +2,11 @@
 
 #include <QLocale>
 
-#include "documents/odt_writer.h"
 #include "ui/widgets/questions.h"
 
 namespace morv {
 
-bool AgreeToOdtReplacements(QWidget* window, const QString& title, const QString& paneText) {
-    const qsizetype count = CountOdtReplaced(paneText);
+bool AgreeToOdtReplacements(QWidget* window, const QString& title, qsizetype count) {
     if (count == 0) {
         return true;
     }

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 class QWidget;
 
 namespace morv {
 
-// True when the text has none of them, or the user agrees to the replacement.
-bool AgreeToOdtReplacements(QWidget* window, const QString& title, const QString& paneText);
+// True when there are none (`count`: documents/save_plan.h), or the user agrees to the
+// replacement.
+bool AgreeToOdtReplacements(QWidget* window, const QString& title, qsizetype count);
 
 }  // namespace morv

@@ -289,12 +289,7 @@ bool TranscriptCommands::SaveAs() {
     if (path.isEmpty() || Ending()) {
         return false;
     }
-    const QString suffix = QFileInfo(path).suffix();
-    const bool odt = suffix.compare(kOdt.suffix, Qt::CaseInsensitive) == 0;
-    const bool docx = suffix.compare(DocumentSaving::WordKind().suffix, Qt::CaseInsensitive) == 0;
-    return WriteTo(path, docx  ? TranscriptFormat::Docx
-                         : odt ? TranscriptFormat::Odt
-                               : TranscriptFormat::PlainText);
+    return WriteTo(path, FormatForSaveName(path));
 }
 
 void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
@@ -377,47 +372,44 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
         return false;
     }
-    TextLayout layout = layout_;
-    if (format_ != TranscriptFormat::PlainText) {
-        layout.encoding = TextEncoding::Utf8;  // a document's text copy is always UTF-8
-    }
+    ShownFile shown = Shown();
+    shown.package = format_ != TranscriptFormat::PlainText && IsPackageFile(path_);
+    const SavePlan plan = PlanSave(shown, path, format, text);
     // What the worker thread is to do; it gets copies of all it needs.
     std::function<TranscriptSaving(const KeepGoing&)> write;
-    // The user's own document, in its own format: their text laid over it.
-    const bool overDocument = format_ != TranscriptFormat::PlainText && format == format_ &&
-                              !writtenHere_ && DocumentSaving::SameFormat(path_, path);
-    if (overDocument) {
-        write = [source = path_, path, text, tracked = documents_->Changes()](const KeepGoing& k) {
-            return SaveOverDocument(source, path, text, tracked, k);
-        };
-    } else if (format == TranscriptFormat::Docx) {
-        ShowErrorBox(window_, title_,
-                     QStringLiteral("Не удалось сохранить файл «%1»: документ Word получается "
-                                    "только из документа Word.")
-                         .arg(name));
-        return false;
-    } else if (format == TranscriptFormat::Odt) {
-        if (!AgreeToOdtReplacements(window_, title_, text) || Ending()) {
+    switch (plan.way) {
+        case SaveWay::kRefused:
+            ShowErrorBox(window_, title_, plan.refusal);
             return false;
-        }
-        write = [path, text](const KeepGoing& k) { return SaveTranscriptOdt(path, text, k); };
-    } else {
-        if (!CanStoreIn(text, layout.encoding)) {
-            const QString question =
-                QStringLiteral(
-                    "Некоторые знаки текста нельзя записать в кодировке файла «%1». "
-                    "Сохранить его в UTF-8?")
-                    .arg(name);
-            if (!AskYesOrNo(window_, title_, question, QStringLiteral("Сохранить в UTF-8"),
-                            QStringLiteral("Отмена")) ||
-                Ending()) {
+        case SaveWay::kOverDocument:
+            write = [source = path_, path, text,
+                     tracked = documents_->Changes()](const KeepGoing& k) {
+                return SaveOverDocument(source, path, text, tracked, k);
+            };
+            break;
+        case SaveWay::kOpenDocument:
+            if (!AgreeToOdtReplacements(window_, title_, plan.odtReplacements) || Ending()) {
                 return false;
             }
-            layout.encoding = TextEncoding::Utf8;
-        }
-        write = [path, text, layout](const KeepGoing& k) {
-            return SaveTranscriptText(path, text, layout, k);
-        };
+            write = [path, text](const KeepGoing& k) { return SaveTranscriptOdt(path, text, k); };
+            break;
+        case SaveWay::kPlainText:
+            if (plan.askUtf8Fallback) {
+                const QString question =
+                    QStringLiteral(
+                        "Некоторые знаки текста нельзя записать в кодировке файла «%1». "
+                        "Сохранить его в UTF-8?")
+                        .arg(name);
+                if (!AskYesOrNo(window_, title_, question, QStringLiteral("Сохранить в UTF-8"),
+                                QStringLiteral("Отмена")) ||
+                    Ending()) {
+                    return false;
+                }
+            }
+            write = [path, text, layout = plan.layout](const KeepGoing& k) {
+                return SaveTranscriptText(path, text, layout, k);
+            };
+            break;
     }
     struct Written {
         TranscriptSaving saved;
@@ -446,17 +438,17 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         ShowErrorBox(window_, title_, written->saved.Message());
         return false;
     }
-    writtenHere_ = format == TranscriptFormat::Odt && !overDocument;
-    if (!overDocument) {
+    writtenHere_ = plan.writtenHere;
+    if (!plan.keepsOutsideTexts) {
         outside_.clear();  // a new text or OpenDocument file holds its body alone
     }
     encoding_->Saved();
     path_ = QFileInfo(path).absoluteFilePath();
     diskCopy_.Remember(path_, std::move(written->stamp));
     saveAsOnlyReason_.clear();
-    format_ = format;
-    if (format == TranscriptFormat::PlainText) {
-        layout_ = layout;
+    format_ = plan.format;
+    if (plan.format == TranscriptFormat::PlainText) {
+        layout_ = plan.layout;
     }
     pane_->document()->setModified(false);
     UpdateCaption();
@@ -464,27 +456,38 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     return true;
 }
 
-// A text file is offered as text first, in its own encoding; a document as a document first;
-// text with no file behind it as UTF-8 text first.
+ShownFile TranscriptCommands::Shown() const {
+    ShownFile shown;
+    shown.path = path_;
+    shown.format = format_;
+    shown.layout = layout_;
+    shown.writtenHere = writtenHere_;
+    return shown;
+}
+
 std::vector<SaveKind> TranscriptCommands::SaveKinds() const {
-    if (path_.isEmpty()) {
-        return {kUtf8Text, kOdt};
+    std::vector<SaveKind> kinds;
+    for (const SaveKindId kind : SaveKindsFor(Shown())) {
+        switch (kind) {
+            case SaveKindId::kWord:
+                kinds.push_back(DocumentSaving::WordKind());
+                break;
+            case SaveKindId::kOpenDocument:
+                kinds.push_back(kOdt);
+                break;
+            case SaveKindId::kText:
+                kinds.push_back(kText);
+                break;
+            case SaveKindId::kUtf8Text:
+                kinds.push_back(kUtf8Text);
+                break;
+        }
     }
-    if (format_ == TranscriptFormat::PlainText) {
-        return {kText, kOdt};
-    }
-    if (format_ == TranscriptFormat::Docx) {
-        return {DocumentSaving::WordKind(), kOdt, kUtf8Text};
-    }
-    return {kOdt, kUtf8Text};
+    return kinds;
 }
 
 QString TranscriptCommands::SuggestedPath(const SaveKind& kind) const {
-    if (path_.isEmpty()) {
-        return QDir::home().filePath(QStringLiteral("Расшифровка.") + kind.suffix);
-    }
-    const QFileInfo file(path_);
-    return file.dir().filePath(file.completeBaseName() + u'.' + kind.suffix);
+    return SuggestedSavePath(Shown(), kind.suffix, QDir::homePath());
 }
 
 void TranscriptCommands::UpdateCaption() {

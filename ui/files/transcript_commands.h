@@ -8,7 +8,8 @@
 // is named in an error box, and the pane keeps its text. A file that another program changed
 // since it was opened or saved here is not written over without asking (disk_copy_guard.h).
 // A document whose text cannot go back into it (Transcript::saveAsOnlyReason) is saved under a
-// new name only, after the user is told why.
+// new name only, after the user is told why. What a save writes, asks and refuses is decided
+// by documents/save_plan.h; this carries it out.
 //
 // Unsaved edits are edits that exist nowhere else: made since the last open or save, or since
 // a paste over nothing of the user's (pasted text is still on the clipboard). With a file open the
@@ -35,6 +36,7 @@
 
 #include "documents/opened_transcript.h"
 #include "documents/outside_body.h"
+#include "documents/save_plan.h"
 #include "documents/transcript_file.h"
 #include "ui/files/disk_copy_guard.h"
 #include "ui/files/document_saving.h"
@@ -134,6 +136,8 @@ private:
     bool Show(const Transcript& transcript, const QString& path,
               const std::optional<FileStamp>& stamp, std::vector<OutsideText> outside);
     bool WriteTo(const QString& path, TranscriptFormat format);
+    // What is shown, for the save plan; `package` is left false.
+    ShownFile Shown() const;
     std::vector<SaveKind> SaveKinds() const;
     QString SuggestedPath(const SaveKind& kind) const;
     void UpdateCaption();
