@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "checks/exact_pairing.h"
 #include "checks/pair_check.h"
 #include "checks/report_writer.h"
 #include "checks/speaker_check.h"
@@ -18,22 +19,10 @@ bool Run(const CheckInputs& inputs, CheckSink& sink, RunProgress* progress) {
     sink.ClearReport();
     ReportWriter report(sink);
 
-    std::vector<MarkPair> pairs;
-    if (inputs.CheckGuillemets)
-        pairs.push_back({u'\u00AB', u'\u00BB'});
-    if (inputs.CheckCurlyQuotes)
-        pairs.push_back({u'\u201C', u'\u201D'});
-    if (inputs.CheckParentheses)
-        pairs.push_back({u'(', u')'});
-    if (inputs.CheckCustomPair && !inputs.CustomPair.empty()) {
-        // Units past the second are ignored; a lone unit has no closing mark, and the U+0000
-        // standing for it shows as nothing.
-        const std::u16string& custom = inputs.CustomPair;
-        if (custom.size() > 1)
-            pairs.push_back({custom[0], custom[1]});
-        else
-            pairs.push_back({custom[0], u'\0', false});
-    }
+    // A lone custom unit has no closing mark, and the U+0000 standing for it shows as nothing.
+    const std::vector<MarkPair> pairs =
+        TickedPairs(inputs.CheckGuillemets, inputs.CheckCurlyQuotes, inputs.CheckParentheses,
+                    inputs.CheckCustomPair, inputs.CustomPair);
 
     const std::size_t size = inputs.SourceText.size();
     const std::size_t speakerWork = inputs.CheckSpeakers ? size : 0;
