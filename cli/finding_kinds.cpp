@@ -71,4 +71,47 @@ QString FindingMessage(const Finding& finding, std::u16string_view excerpt) {
     return what + QStringLiteral(": \"") + OnOneLine(excerpt) + u'"';
 }
 
+namespace {
+
+QString At(const TextPlace& place, bool displayColumns) {
+    return QString::number(place.Line) + u':' +
+           QString::number(displayColumns ? place.DisplayColumn : place.Column);
+}
+
+QString Mark(char16_t mark) {
+    return OnOneLine(std::u16string_view(&mark, 1));
+}
+
+}  // namespace
+
+QString NoPartnerName() {
+    return QStringLiteral("no-partner");
+}
+
+QString NoPartnerDescription() {
+    return QStringLiteral(
+        "Нет пары: кавычке или скобке не нашлось парной в её абзаце; предлагается, куда "
+        "вставить недостающую.");
+}
+
+QString FixDescription(const PlacedFix& fix, bool displayColumns) {
+    if (fix.Fix.What == PartnerFix::Action::Delete)
+        return QStringLiteral("удалить этот знак");
+    return QStringLiteral("вставить ") + OnOneLine(fix.Fix.Text) + QStringLiteral(" в ") +
+           At(fix.Start, displayColumns);
+}
+
+QString NoPartnerMessage(const PlacedExactFinding& placed, bool displayColumns) {
+    QString message = QStringLiteral("у %1 нет пары").arg(Mark(placed.Finding.Mark));
+    if (placed.Fixes.empty())
+        return message;
+    message += QStringLiteral(": ") + FixDescription(placed.Fixes[0], displayColumns);
+    if (placed.Fixes[0].Fix.Preferred)
+        message += QStringLiteral(" (уверенно)");
+    for (std::size_t i = 1; i < placed.Fixes.size(); ++i)
+        message += (i == 1 ? QStringLiteral("; или ") : QStringLiteral(", или ")) +
+                   FixDescription(placed.Fixes[i], displayColumns);
+    return message;
+}
+
 }  // namespace morv::cli

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cli/checked_text.h"
+#include "cli/exact_findings.h"
 
 namespace morv::cli {
 
@@ -26,5 +27,13 @@ QString OnOneLine(std::u16string_view text);
 
 // What the finding is, with its excerpt: "лишняя открывающая «: "«b↵(c↵"".
 QString FindingMessage(const Finding& finding, std::u16string_view excerpt);
+
+// The exact pairing's finding: its name in JSON and SARIF ("no-partner"), its description, and
+// its one-line message: "у « нет пары: вставить » в 2:17 (уверенно); или в 2:30, 3:1".
+QString NoPartnerName();
+QString NoPartnerDescription();
+QString NoPartnerMessage(const PlacedExactFinding& finding, bool displayColumns);
+// What a fix does, in words: "вставить » в 2:17", "удалить «".
+QString FixDescription(const PlacedFix& fix, bool displayColumns);
 
 }  // namespace morv::cli

@@ -3,8 +3,9 @@
 //   morv-check [options] FILE...
 //
 // Files are read and checked in parallel and printed in the order given. Exit status: 0 when
-// nothing was found, 1 when something was, 2 when a file could not be read or an option was
-// bad (a bad file is reported on standard error, and the other files are still checked).
+// nothing was found, 1 when something was (a finding, a mark without a partner, or a pair whose
+// counts differ), 2 when a file could not be read or an option was bad (a bad file is reported
+// on standard error, and the other files are still checked).
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -13,12 +14,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
 #include "checks/pane_text.h"
 #include "cli/check_options.h"
 #include "cli/checked_text.h"
+#include "cli/exact_findings.h"
 #include "cli/line_ends.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
@@ -96,7 +99,15 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
         paneText = storage;
     }
     const CheckedText checked = CheckText(paneText, options.checks);
-    output.status = checked.Findings.empty() ? kNothingFound : kFound;
+    const ExactResult exact = CheckExactly(paneText, options.checks);
+    // Counts that differ are a fault even when the count-based search listed nothing (a
+    // closing mark that no later closing mark follows is never listed by it).
+    const bool countsDiffer =
+        std::any_of(checked.Counts.begin(), checked.Counts.end(),
+                    [](const PairCount& count) { return count.OpenCount != count.CloseCount; });
+    output.status = checked.Findings.empty() && exact.Findings.empty() && !countsDiffer
+                        ? kNothingFound
+                        : kFound;
     if (checked.OmittedFindings > 0) {
         const QLocale russian(QLocale::Russian);
         output.err = QStringLiteral(
@@ -118,7 +129,7 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     }
     switch (options.format) {
         case OutputFormat::Gnu:
-            output.out = GnuFormat(name, checked);
+            output.out = GnuFormat(name, checked, exact);
             break;
         case OutputFormat::Report:
             if (options.files.size() > 1)
@@ -126,14 +137,16 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
             output.out += ReportFormat(checked);
             break;
         case OutputFormat::Json: {
-            QJsonObject file = WithUncheckedPlaces(JsonFormat(name, checked), unchecked);
+            QJsonObject file = WithUncheckedPlaces(JsonFormat(name, checked, exact), unchecked);
             if (checked.OmittedFindings > 0)
                 file.insert(u"omittedFindings", qint64(checked.OmittedFindings));
+            if (exact.OmittedFindings > 0)
+                file.insert(u"omittedNoPartner", qint64(exact.OmittedFindings));
             output.out = QJsonDocument(file).toJson(QJsonDocument::Compact);
             break;
         }
         case OutputFormat::Sarif:
-            output.out = SarifResults(name, checked);
+            output.out = SarifResults(name, checked, exact);
             break;
     }
     return output;

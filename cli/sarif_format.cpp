@@ -38,9 +38,9 @@ QJsonObject ArtifactLocation(const QString& name) {
         {QStringLiteral("uriBaseId"), kSourceRoot}};
 }
 
-QJsonObject Rule(FindingKind kind) {
-    return QJsonObject{{QStringLiteral("id"), KindName(kind)},
-                       {QStringLiteral("shortDescription"), Text(KindDescription(kind))},
+QJsonObject Rule(const QString& id, const QString& description) {
+    return QJsonObject{{QStringLiteral("id"), id},
+                       {QStringLiteral("shortDescription"), Text(description)},
                        {QStringLiteral("defaultConfiguration"),
                         QJsonObject{{QStringLiteral("level"), QStringLiteral("warning")}}}};
 }
@@ -50,7 +50,8 @@ QJsonObject Rule(FindingKind kind) {
 QByteArray SarifHead(const QString& workingDirectory) {
     QJsonArray rules;
     for (FindingKind kind : kFindingKinds)
-        rules.append(Rule(kind));
+        rules.append(Rule(KindName(kind), KindDescription(kind)));
+    rules.append(Rule(NoPartnerName(), NoPartnerDescription()));
     const QJsonObject tool{{QStringLiteral("driver"),
                             QJsonObject{{QStringLiteral("name"), QStringLiteral("morv-check")},
                                         {QStringLiteral("version"), QStringLiteral(MORV_VERSION)},
@@ -69,31 +70,78 @@ QByteArray SarifHead(const QString& workingDirectory) {
            Compact(baseIds) + ",\"results\":[";
 }
 
-QByteArray SarifResults(const QString& name, const CheckedText& checked) {
+namespace {
+
+QJsonObject Region(const TextPlace& start, const TextPlace& end) {
+    return QJsonObject{{QStringLiteral("startLine"), qint64(start.Line)},
+                       {QStringLiteral("startColumn"), qint64(start.Column)},
+                       {QStringLiteral("endLine"), qint64(end.Line)},
+                       {QStringLiteral("endColumn"), qint64(end.Column)}};
+}
+
+QJsonObject MarkResult(const QJsonObject& artifact, const QString& ruleId, qint64 ruleIndex,
+                       const QString& message, std::size_t line, std::size_t column,
+                       char16_t mark) {
+    QJsonObject region = Region({line, column, 0}, {line, column + 1, 0});
+    region.insert(QStringLiteral("snippet"), Text(QString(QChar(mark))));
+    const QJsonObject location{{QStringLiteral("physicalLocation"),
+                                QJsonObject{{QStringLiteral("artifactLocation"), artifact},
+                                            {QStringLiteral("region"), region}}}};
+    return QJsonObject{{QStringLiteral("ruleId"), ruleId},
+                       {QStringLiteral("ruleIndex"), ruleIndex},
+                       {QStringLiteral("level"), QStringLiteral("warning")},
+                       {QStringLiteral("message"), Text(message)},
+                       {QStringLiteral("locations"), QJsonArray{location}}};
+}
+
+// A fix as SARIF has it: one change to the file, one replacement, and its rank's score.
+QJsonObject Fix(const QJsonObject& artifact, const PlacedFix& fix) {
+    const QJsonObject replacement{
+        {QStringLiteral("deletedRegion"), Region(fix.Start, fix.End)},
+        {QStringLiteral("insertedContent"),
+         Text(QString::fromStdU16String(fix.Fix.Text))}};
+    const QJsonObject change{{QStringLiteral("artifactLocation"), artifact},
+                             {QStringLiteral("replacements"), QJsonArray{replacement}}};
+    return QJsonObject{{QStringLiteral("description"), Text(FixDescription(fix, false))},
+                       {QStringLiteral("artifactChanges"), QJsonArray{change}},
+                       {QStringLiteral("properties"),
+                        QJsonObject{{QStringLiteral("score"), fix.Fix.Score},
+                                    {QStringLiteral("preferred"), fix.Fix.Preferred}}}};
+}
+
+}  // namespace
+
+QByteArray SarifResults(const QString& name, const CheckedText& checked, const ExactResult& exact) {
     const QJsonObject artifact = ArtifactLocation(name);
+    const std::vector<const Finding*> counted = InTextOrder(checked);
     QByteArray out;
-    for (const Finding* finding : InTextOrder(checked)) {
-        const qint64 line = qint64(finding->Place.Line);
-        const qint64 column = qint64(finding->Place.Column);
-        const QJsonObject region{{QStringLiteral("startLine"), line},
-                                 {QStringLiteral("startColumn"), column},
-                                 {QStringLiteral("endLine"), line},
-                                 {QStringLiteral("endColumn"), column + 1},
-                                 {QStringLiteral("snippet"), Text(QString(QChar(finding->Mark)))}};
-        const QJsonObject location{{QStringLiteral("physicalLocation"),
-                                    QJsonObject{{QStringLiteral("artifactLocation"), artifact},
-                                                {QStringLiteral("region"), region}}}};
-        const QJsonObject result{
-            {QStringLiteral("ruleId"), KindName(finding->Kind)},
-            {QStringLiteral("ruleIndex"), qint64(KindIndex(finding->Kind))},
-            {QStringLiteral("level"), QStringLiteral("warning")},
-            {QStringLiteral("message"),
-             Text(FindingMessage(*finding, checked.ReportLines[finding->ReportLine]))},
-            {QStringLiteral("locations"), QJsonArray{location}}};
+    auto append = [&out](const QJsonObject& result) {
         if (!out.isEmpty())
             out += ',';
         out += Compact(result);
+    };
+    std::size_t e = 0;
+    auto appendExact = [&](const PlacedExactFinding& placed) {
+        QJsonObject result = MarkResult(artifact, NoPartnerName(), qint64(kFindingKinds.size()),
+                                        NoPartnerMessage(placed, false), placed.Place.Line,
+                                        placed.Place.Column, placed.Finding.Mark);
+        if (!placed.Fixes.empty()) {
+            QJsonArray fixes;
+            for (const PlacedFix& fix : placed.Fixes)
+                fixes.append(Fix(artifact, fix));
+            result.insert(QStringLiteral("fixes"), fixes);
+        }
+        append(result);
+    };
+    for (const Finding* finding : counted) {
+        while (e < exact.Findings.size() && exact.Findings[e].Finding.Offset < finding->Offset)
+            appendExact(exact.Findings[e++]);
+        append(MarkResult(artifact, KindName(finding->Kind), qint64(KindIndex(finding->Kind)),
+                          FindingMessage(*finding, checked.ReportLines[finding->ReportLine]),
+                          finding->Place.Line, finding->Place.Column, finding->Mark));
     }
+    while (e < exact.Findings.size())
+        appendExact(exact.Findings[e++]);
     return out;
 }
 

@@ -1,8 +1,13 @@
 // morv-check's findings as a SARIF 2.1.0 log, the format code-review tools and editors read
 // static analysis results in: one run of morv-check, a rule for each kind of finding (with its
 // Russian description), a result for each finding, located by line and column (code points,
-// from 1) and a region that covers the mark. Files that could not be read become error
-// notifications of the run's invocation. Qt Core only.
+// from 1) and a region that covers the mark. A mark without a partner (the exact pairing's
+// "no-partner") carries its fixes in rank order, each one replacement: an empty region and the
+// mark to insert there, or the mark's own region and nothing. Files that could not be read
+// become error notifications of the run's invocation. Qt Core only.
+//
+// Findings a user has marked "not an error" would go into "suppressions"; nothing marks them
+// yet, so no result carries any.
 //
 // The log is written in pieces, so that files are printed as they are checked:
 //   SarifHead(), then the result pieces of every file joined by commas, then SarifTail().
@@ -13,6 +18,7 @@
 #include <QString>
 
 #include "cli/checked_text.h"
+#include "cli/exact_findings.h"
 
 namespace morv::cli {
 
@@ -20,8 +26,9 @@ namespace morv::cli {
 // `workingDirectory` (the run's %SRCROOT%).
 QByteArray SarifHead(const QString& workingDirectory);
 
-// The file's results in the order of the text, separated by commas; empty without findings.
-QByteArray SarifResults(const QString& name, const CheckedText& checked);
+// The file's results in the order of the text (on one mark, the count-based finding first),
+// separated by commas; empty without findings.
+QByteArray SarifResults(const QString& name, const CheckedText& checked, const ExactResult& exact);
 
 struct SarifFileError {
     QString name;

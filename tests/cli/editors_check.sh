@@ -28,12 +28,18 @@ cd "$work/text"
 
 printf 'Инт:\tА вы «помните?\nРесп:\tда,\tда (ну\nРесп:\t中文 \xf0\xa0\x80\x80«x \xf0\x9f\x98\x80» уда\xcc\x81рение “и \xf0\x9d\x94\xb8\t)\nИнт:\tэто\t«всё»)\n' \
     >расшифровка.txt
-# Where each finding is (FILE:LINE:COLUMN:MARK), in the order of the text.
+# Where each finding is (FILE:LINE:COLUMN:MARK), in the order of the text; then each mark
+# without a partner, in the order of the text too.
 cat >expected.txt <<'PLACES'
 расшифровка.txt:1:14:«
 расшифровка.txt:3:5::
 расшифровка.txt:3:32:“
 расшифровка.txt:3:41:)
+расшифровка.txt:1:14:«
+расшифровка.txt:2:20:(
+расшифровка.txt:3:32:“
+расшифровка.txt:3:41:)
+расшифровка.txt:4:22:)
 PLACES
 options='--checks=speakers,guillemets,quotes,parentheses --skip=0 --separator=:'
 morv-check $options расшифровка.txt >errors.txt || [ $? -eq 1 ]
@@ -116,12 +122,12 @@ compare vim-make 1-4
 
 # vim -q with the same format, and with Vim's own default.
 start vim-q "vim -u NONE -i NONE -N --cmd 'set errorformat=%f:%l:%v:\\ %m' -q errors.txt"
-wait_for vim-q "Vim" shows vim-q '(1 of 5)'
+wait_for vim-q "Vim" shows vim-q '(1 of 10)'
 type_line vim-q ":source $work/text/visit.vim"
 compare vim-q 1-4
 
 start vim-default "vim -u NONE -i NONE -N -q errors.txt"
-wait_for vim-default "Vim" shows vim-default '(1 of 5)'
+wait_for vim-default "Vim" shows vim-default '(1 of 10)'
 type_line vim-default ":source $work/text/visit.vim"
 compare vim-default 1-2
 

@@ -92,84 +92,116 @@ struct FormatCase {
     const char* what;
     QStringList arguments;
     int status;
-    std::u16string out;
+    std::u16string out;  // without the lines of marks that have no partner...
+    int noPartnerLines;  // ...which are counted: where they suggest a fix depends on the model
 };
+
+// The output without the exact pairing's "у « нет пары" lines, and how many there were.
+std::pair<std::u16string, int> WithoutNoPartnerLines(const QString& out) {
+    QString kept;
+    int dropped = 0;
+    for (const QString& line : out.split(u'\n')) {
+        if (line.contains(QStringLiteral(": warning: у ")) && line.contains(QStringLiteral(" нет пары"))) {
+            ++dropped;
+            continue;
+        }
+        kept += line + u'\n';
+    }
+    kept.chop(1);
+    return {kept.toStdU16String(), dropped};
+}
 
 TEST_F(MorvCheck, EachFormatForATableOfOptionsAndFiles) {
     const std::vector<FormatCase> cases = {
         {"speakers, gnu",
          {"--checks=speakers", "--skip=2", "--separator=–", "speakers.txt"},
          1,
-         u"speakers.txt:4:6: warning: повторяется говорящий \"Респ\": \"– ещё↵Инт\"\n"},
+         u"speakers.txt:4:6: warning: повторяется говорящий \"Респ\": \"– ещё↵Инт\"\n",
+         0},
         {"speakers, report: an excerpt over a line break shows as two lines",
          {"--checks=speakers", "--skip=2", "--format=report", "speakers.txt"},
          1,
-         u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>\n– ещё\nИнт\n\n\n"},
+         u"<<<ПРЕДПОЛОЖИТЕЛЬНО ОШИБКА В ИДЕНТИФИКАЦИИ>>>\n– ещё\nИнт\n\n\n",
+         0},
         {"speakers, another separator: nothing found",
          {"--checks=speakers", "--skip=2", "--separator=:", "speakers.txt"},
          0,
-         u""},
+         u"",
+         0},
         {"an unclosed « over LF line breaks, gnu",
          {"--checks=guillemets", "marks.txt"},
          1,
          u"marks.txt:1:9: warning: лишняя открывающая «: \"«b↵(c↵\"\n"
-         u"marks.txt: note: « - 2; » - 1\n"},
+         u"marks.txt: note: « - 2; » - 1\n",
+         1},
         {"the same, report: the excerpt's last line break leaves an empty line",
          {"--checks=guillemets", "--format=report", "marks.txt"},
          1,
-         u"ОТКРЫВАЮЩИЕСЯ «:\n«b\n(c\n\n\n« - 2; » - 1\n"},
+         u"ОТКРЫВАЮЩИЕСЯ «:\n«b\n(c\n\n\n« - 2; » - 1\n",
+         0},
         {"one-unit custom pair, excerpt 3, with the equal-count notice",
          {"--checks=guillemets,custom", "--pair=x", "--excerpt=3", "--format=report", "pair.txt"},
          1,
          u"ЗАКРЫВАЮЩИЕСЯ »:\nОТКРЫВАЮЩИЕСЯ x:\nx1 \nx2\nx3\n\n« - 0; » - 0x - 3;  - 0\n"
-         u"Количество равное «». Все правильно.\n"},
+         u"Количество равное «». Все правильно.\n",
+         0},
         {"the same, gnu",
          {"--checks=guillemets,custom", "--pair=x", "--excerpt=3", "pair.txt"},
          1,
          u"pair.txt:1:1: warning: лишняя открывающая x: \"x1 \"\n"
          u"pair.txt:1:4: warning: лишняя открывающая x: \"x2↵\"\n"
          u"pair.txt:2:1: warning: лишняя открывающая x: \"x3\"\n"
-         u"pair.txt: note: « - 0; » - 0x - 3;  - 0\n"},
+         u"pair.txt: note: « - 0; » - 0x - 3;  - 0\n",
+         0},
         {"surplus closing marks, excerpt before the mark",
          {"--checks=custom", "--pair=ab", "--excerpt=2", "-"},
          1,
          u"-:1:2: warning: лишняя закрывающая b: \"xb\"\n"
          u"-:2:1: warning: лишняя закрывающая b: \"↵\"\n"
-         u"-: note: a - 0; b - 3\n"},
+         u"-: note: a - 0; b - 3\n",
+         3},
         {"gnu: in the order of the text, columns as a terminal shows them",
          {"--checks=guillemets,parentheses", "--excerpt=4", "places.txt"},
          1,
          u"places.txt:1:1: warning: лишняя открывающая (: \"(Инт\"\n"
          u"places.txt:1:14: warning: лишняя открывающая «: \"«пом\"\n"
          u"places.txt:2:12: warning: лишняя открывающая «: \"«x↵\"\n"
-         u"places.txt: note: « - 2; » - 0( - 1; ) - 0\n"},
+         u"places.txt: note: « - 2; » - 0( - 1; ) - 0\n",
+         3},
         {"report: in the report's own order",
          {"--checks=guillemets,parentheses", "--excerpt=4", "--format=report", "places.txt"},
          1,
-         u"ОТКРЫВАЮЩИЕСЯ «:\n«пом\n«x\n\nОТКРЫВАЮЩИЕСЯ (:\n(Инт\n\n« - 2; » - 0( - 1; ) - 0\n"},
+         u"ОТКРЫВАЮЩИЕСЯ «:\n«пом\n«x\n\nОТКРЫВАЮЩИЕСЯ (:\n(Инт\n\n« - 2; » - 0( - 1; ) - 0\n",
+         0},
         {"balanced file: only the counts",
          {"--checks=guillemets,parentheses", "clean.txt"},
          0,
-         u"clean.txt: note: « - 1; » - 1( - 1; ) - 1\n"},
+         u"clean.txt: note: « - 1; » - 1( - 1; ) - 1\n",
+         0},
         {"several files in report format carry their names",
          {"--checks=parentheses", "--format=report", "clean.txt", "marks.txt"},
          1,
          u"==> clean.txt <==\nЗАКРЫВАЮЩИЕСЯ ):\n\n( - 1; ) - 1\nКоличество равное (). Все "
-         u"правильно.\n==> marks.txt <==\nОТКРЫВАЮЩИЕСЯ (:\n(c\n\n\n( - 1; ) - 0\n"},
+         u"правильно.\n==> marks.txt <==\nОТКРЫВАЮЩИЕСЯ (:\n(c\n\n\n( - 1; ) - 0\n",
+         0},
         {"nothing ticked, report: an empty pane and an empty status line",
          {"--checks=", "--format=report", "clean.txt"},
          0,
-         u"\n\n"},
+         u"\n\n",
+         0},
         {"quiet prints nothing but keeps the status",
          {"--checks=guillemets", "--quiet", "marks.txt", "clean.txt"},
          1,
-         u""},
+         u"",
+         0},
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.what);
         // Standard input, where asked for, holds a text with two surplus closing marks.
         const Outcome outcome = Check(c.arguments, "xb\r\nbb");
-        EXPECT_EQ(outcome.out.toStdU16String(), c.out);
+        const auto [out, noPartnerLines] = WithoutNoPartnerLines(outcome.out);
+        EXPECT_EQ(out, c.out);
+        EXPECT_EQ(noPartnerLines, c.noPartnerLines);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.err, QString());
     }
@@ -194,7 +226,7 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
     EXPECT_EQ(counts[1].toObject(),
               (QJsonObject{{"open", "("}, {"close", ")"}, {"opening", 1}, {"closing", 0}}));
     const QJsonArray markFindings = marks.value("findings").toArray();
-    ASSERT_EQ(markFindings.size(), 2);
+    ASSERT_EQ(markFindings.size(), 4);
     // Offsets count UTF-16 units of the text as the window holds it: lines joined by CR LF.
     EXPECT_EQ(markFindings[0].toObject(), (QJsonObject{{"kind", "surplus-opening"},
                                                        {"mark", "«"},
@@ -210,6 +242,30 @@ TEST_F(MorvCheck, JsonIsOneDocumentWithCountsAndPlaces) {
                                                        {"column", 1},
                                                        {"display-column", 1},
                                                        {"excerpt", "(c\r\n"}}));
+    // Then the same marks as the exact pairing names them, each with the one place its partner
+    // can go: before the paragraph's end.
+    EXPECT_EQ(markFindings[2].toObject(),
+              (QJsonObject{{"kind", "no-partner"},
+                           {"mark", "«"},
+                           {"pair", "«»"},
+                           {"offset", 8},
+                           {"line", 1},
+                           {"column", 9},
+                           {"display-column", 9},
+                           {"excerpt", "«b\r\n(c\r\n"},
+                           {"key", "«»|«|x «a» y |b"},
+                           {"suggestions", QJsonArray{QJsonObject{{"action", "insert"},
+                                                                  {"text", "»"},
+                                                                  {"offset", 10},
+                                                                  {"line", 1},
+                                                                  {"column", 11},
+                                                                  {"score", 1},
+                                                                  {"preferred", true}}}}}));
+    EXPECT_EQ(markFindings[3].toObject()["kind"].toString(), "no-partner");
+    EXPECT_EQ(markFindings[3].toObject()["offset"].toInt(), 12);
+    EXPECT_EQ(markFindings[3].toObject()["suggestions"][0]["offset"].toInt(), 14);
+    EXPECT_EQ(marks.value("set-aside").toObject(),
+              (QJsonObject{{"list-markers", 0}, {"emoticons", 0}, {"apostrophes", 0}}));
     EXPECT_EQ(marks.value("status").toString(), "« - 2; » - 1( - 1; ) - 0");
     EXPECT_EQ(marks.value("notices").toArray(), QJsonArray());
 
@@ -284,11 +340,13 @@ TEST_F(MorvCheck, GnuColumnsAreDisplayColumns) {
     const Outcome json = Check({"--format=json", "--checks=guillemets", "places.txt"});
     const QJsonArray findings =
         QJsonDocument::fromJson(json.out.toUtf8()).object()["files"][0]["findings"].toArray();
-    ASSERT_EQ(findings.size(), 2);
+    ASSERT_EQ(findings.size(), 4);  // each « twice: as a surplus « and as one without a partner
     // Offsets in UTF-16 units, the character outside the BMP two of them.
-    EXPECT_EQ(findings[1]["offset"].toInt(), 29);
-    EXPECT_EQ(findings[1]["column"].toInt(), 7);
-    EXPECT_EQ(findings[1]["display-column"].toInt(), 12);
+    for (const int i : {1, 3}) {
+        EXPECT_EQ(findings[i]["offset"].toInt(), 29);
+        EXPECT_EQ(findings[i]["column"].toInt(), 7);
+        EXPECT_EQ(findings[i]["display-column"].toInt(), 12);
+    }
 }
 
 // Every paragraph break, wherever it stands in a long text, is checked as the pane gives it: as
@@ -340,7 +398,8 @@ TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
         EXPECT_TRUE(rule["shortDescription"]["text"].toString().contains("говорящ") ||
                     rule["shortDescription"]["text"].toString().contains("пары"));
     }
-    EXPECT_EQ(ruleIds, (QStringList{"surplus-opening", "surplus-closing", "repeated-speaker"}));
+    EXPECT_EQ(ruleIds, (QStringList{"surplus-opening", "surplus-closing", "repeated-speaker",
+                                    "no-partner"}));
 
     // The JSON findings of every file, in the order of the text, are the SARIF results.
     const QJsonArray results = run["results"].toArray();
@@ -373,10 +432,37 @@ TEST_F(MorvCheck, SarifLocatesEveryFindingAsJsonDoes) {
             EXPECT_EQ(region["startColumn"].toInt(), finding["column"].toInt());
             EXPECT_EQ(region["endColumn"].toInt(), finding["column"].toInt() + 1);
             EXPECT_EQ(region["snippet"]["text"].toString(), finding["mark"].toString());
+
+            // A mark without a partner carries its suggestions as fixes, in their order.
+            const QJsonArray suggestions = finding["suggestions"].toArray();
+            const QJsonArray fixes = result["fixes"].toArray();
+            ASSERT_EQ(fixes.size(), suggestions.size());
+            for (qsizetype s = 0; s < fixes.size(); ++s) {
+                const QJsonObject suggestion = suggestions[s].toObject();
+                const QJsonArray changes = fixes[s]["artifactChanges"].toArray();
+                ASSERT_EQ(changes.size(), 1);
+                EXPECT_EQ(changes[0]["artifactLocation"].toObject(),
+                          place["artifactLocation"].toObject());
+                const QJsonObject replacement = changes[0]["replacements"][0].toObject();
+                const QJsonObject deleted = replacement["deletedRegion"].toObject();
+                EXPECT_EQ(deleted["startLine"].toInt(), suggestion["line"].toInt());
+                EXPECT_EQ(deleted["startColumn"].toInt(), suggestion["column"].toInt());
+                if (suggestion["action"].toString() == "insert") {
+                    EXPECT_EQ(deleted["endLine"].toInt(), deleted["startLine"].toInt());
+                    EXPECT_EQ(deleted["endColumn"].toInt(), deleted["startColumn"].toInt());
+                    EXPECT_EQ(replacement["insertedContent"]["text"].toString(),
+                              suggestion["text"].toString());
+                } else {
+                    EXPECT_EQ(deleted["endColumn"].toInt(), suggestion["end-column"].toInt());
+                    EXPECT_EQ(replacement["insertedContent"]["text"].toString(), QString());
+                }
+                EXPECT_EQ(fixes[s]["properties"]["preferred"].toBool(),
+                          suggestion["preferred"].toBool());
+            }
         }
     }
     EXPECT_EQ(next, results.size());
-    EXPECT_EQ(next, 6);
+    EXPECT_EQ(next, 6 + 7);  // and the seven marks without a partner
     EXPECT_EQ(run["originalUriBaseIds"]["%SRCROOT%"]["uri"].toString(),
               QUrl::fromLocalFile(dir_.path() + "/").toString(QUrl::FullyEncoded));
 
@@ -473,7 +559,8 @@ TEST_F(MorvCheck, ProgressOnATerminalOnly) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
         EXPECT_EQ(output,
                   "big.txt: note: « - 500000; » - 500000\n"
-                  "-:1:1: warning: лишняя открывающая «: \"«\"\n-: note: « - 1; » - 0\n");
+                  "-:1:1: warning: лишняя открывающая «: \"«\"\n"
+                  "-:1:1: warning: у « нет пары: удалить этот знак\n-: note: « - 1; » - 0\n");
         if (terminal) {
             // Drawn over itself, and at the end the line is cleared.
             EXPECT_TRUE(err.starts_with("\r\033[KПроверено ")) << err;
@@ -481,6 +568,36 @@ TEST_F(MorvCheck, ProgressOnATerminalOnly) {
         } else {
             EXPECT_EQ(err, "");
         }
+    }
+}
+
+// The exit status says whether anything is wrong with the marks, also when the count-based search
+// lists nothing: a closing mark that no later closing mark follows is never listed by it.
+TEST_F(MorvCheck, UnequalCountsOrAMarkWithoutPartnerEndWithStatusOne) {
+    const struct {
+        const char* text;
+        int status;
+        std::u16string gnu;
+    } cases[] = {
+        {"год) там работал (до армии)", 1,
+         u"-:1:4: warning: у ) нет пары: вставить ( в 1:1 (уверенно)\n"
+         u"-: note: ( - 1; ) - 2\n"},
+        // The list marker is set aside, so nothing is named, but the counts still differ.
+        {"1) один", 1,
+         u"-: note: ( - 0; ) - 1\n"
+         u"-: note: не искали пары: маркеров списка 1, смайликов 0, апострофов 0\n"},
+        {"(a) и (b)", 0, u"-: note: ( - 2; ) - 2\n"},
+        // Equal counts, wrong order: both marks are named.
+        {"ab) и (cd", 1,
+         u"-:1:3: warning: у ) нет пары: вставить ( в 1:1 (уверенно)\n"
+         u"-:1:7: warning: у ( нет пары: вставить ) в 1:10 (уверенно)\n"
+         u"-: note: ( - 1; ) - 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome outcome = Check({"--checks=parentheses", "-"}, c.text);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.out.toStdU16String(), c.gnu);
     }
 }
 
@@ -498,6 +615,7 @@ TEST_F(MorvCheck, ABadFileIsReportedAndTheOthersStillChecked) {
         if (QString(format) == "gnu") {
             EXPECT_EQ(outcome.out.toStdU16String(),
                       u"marks.txt:1:9: warning: лишняя открывающая «: \"«b↵(c↵\"\n"
+                      u"marks.txt:1:9: warning: у « нет пары: вставить » в 1:11 (уверенно)\n"
                       u"marks.txt: note: « - 2; » - 1\n"
                       u"clean.txt: note: « - 1; » - 1\n");
         } else {
@@ -565,13 +683,16 @@ TEST_F(MorvCheck, FindingsPastTheLimitAreCountedNotListed) {
     EXPECT_EQ(json.status, 1);
     const QJsonObject file =
         QJsonDocument::fromJson(json.out.toUtf8()).object()[u"files"].toArray()[0].toObject();
-    EXPECT_EQ(file[u"findings"].toArray().size(), 100000);
+    // As many marks without a partner as surplus ones, held to the same limit.
+    EXPECT_EQ(file[u"findings"].toArray().size(), 200000);
+    EXPECT_EQ(file[u"findings"][199999][u"kind"].toString(), u"no-partner"_qs);
     EXPECT_EQ(file[u"omittedFindings"].toInt(), 3);
+    EXPECT_EQ(file[u"omittedNoPartner"].toInt(), 3);
     EXPECT_EQ(file[u"status"].toString(), u"« - 100003; » - 0"_qs);
     EXPECT_TRUE(json.err.contains(u"ещё 3 не показаны")) << json.err.toStdString();
 
     const Outcome gnu = Check({"--checks=guillemets", "-"}, marks);
-    EXPECT_EQ(gnu.out.count(u": warning: "_qs), 100000);
+    EXPECT_EQ(gnu.out.count(u": warning: "_qs), 200000);
     EXPECT_TRUE(gnu.out.endsWith(u"-: note: « - 100003; » - 0\n"_qs));
 
     const Outcome few = Check({"--checks=guillemets", "--format=json", "-"}, "««");
@@ -668,6 +789,9 @@ TEST_F(MorvCheck, DefaultsComeFromMorvIniBesideTheProgram) {
               u"pair.txt:1:1: warning: лишняя открывающая x: \"x1 \"\n"
               u"pair.txt:1:4: warning: лишняя открывающая x: \"x2↵\"\n"
               u"pair.txt:2:1: warning: лишняя открывающая x: \"x3\"\n"
+              u"pair.txt:1:1: warning: у x нет пары: вставить a в 1:3 (уверенно)\n"
+              u"pair.txt:1:4: warning: у x нет пары: вставить a в 1:6 (уверенно)\n"
+              u"pair.txt:2:1: warning: у x нет пары: вставить a в 2:3 (уверенно)\n"
               u"pair.txt: note: « - 0; » - 0x - 3; a - 0\n");
     // Options win over the file.
     const Outcome overridden =

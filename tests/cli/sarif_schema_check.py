@@ -3,7 +3,7 @@
 
     sarif_schema_check.py MORV_CHECK SCHEMA
 
-Runs morv-check --format sarif over a folder of transcripts with findings of every kind, a file
+Runs morv-check --format sarif over a folder of transcripts with findings of every kind (marks without a partner with their fixes among them), a file
 with spaces and Cyrillic in its name, one named by an absolute path, standard input, a missing
 file and a folder, and validates each log (with Debian's python3-jsonschema). Exits 1 on the
 first log that does not validate, printing why.
@@ -19,6 +19,7 @@ import jsonschema
 TRANSCRIPTS = {
     "speakers.txt": "Вступление\r\nИнт – вопрос\r\nРесп – ответ\r\nРесп – ещё\r\n",
     "пары и скобки.txt": "x «a» y «b\n(c)) »\t“d\n",
+    "без пары.txt": "Он сказал: «Я приду завтра. Потом ушёл.\r\nгод) там ((работал)\r\n",
     "clean.txt": "«a» (b)",
 }
 CHECKS = ["--checks=speakers,guillemets,quotes,parentheses,custom", "--pair=[]",
@@ -57,8 +58,14 @@ def main():
                 print(f"{what}: {path}: {error.message}", file=sys.stderr)
             if errors:
                 return 1
-            results = len(log["runs"][0]["results"])
-            print(f"{what}: valid, {results} results")
+            results = log["runs"][0]["results"]
+            # Marks without a partner carry their fixes (insertions and deletions), and the
+            # schema must have seen some.
+            fixes = sum(len(result.get("fixes", [])) for result in results)
+            if what == "findings of every kind" and not fixes:
+                print(f"{what}: no result carries a fix", file=sys.stderr)
+                return 1
+            print(f"{what}: valid, {len(results)} results, {fixes} fixes")
     return 0
 
 
