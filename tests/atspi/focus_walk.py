@@ -276,7 +276,8 @@ def walk():
         check(any("«" in text and "»" in text for text in heard),
               f"run {run}: the status line told nothing of its counts: {heard}")
         shown = take_notifications(1, 5)
-        check(len(shown) == 1 and shown[0].startswith("Проверка закончена: 2 находки.")
+        check(len(shown) == 1 and shown[0].startswith(
+                  "Проверка закончена: 2 находки; не сходится число знаков ( и ).")
               and "( - 2; ) - 0" in shown[0],
               f"run {run}: the outcome was not one notification: {shown}")
         print(f"ok run {run}: {notices} notices, status line heard as {heard[-1:]}, "

@@ -117,6 +117,31 @@ private slots:
         QCOMPARE(morv::SpokenRunOutcome(std::size_t(findings), status, finished), spoken);
     }
 
+    // Never "находок нет" while a pair's counts differ: the report misses a closing mark that
+    // no later closing mark follows, so the outcome names every pair whose counts differ.
+    void RunOutcomesNameUnequalPairs() {
+        using morv::PairCount;
+        const struct {
+            std::size_t findings;
+            QString status;
+            std::vector<PairCount> counts;
+            QString spoken;
+        } cases[] = {
+            {0, u"( - 1; ) - 2"_s, {{u'(', u')', 1, 2}},
+             u"Проверка закончена: в отчёте пусто; не сходится число знаков ( и ). ( - 1; ) - 2"_s},
+            {2, u"« - 3; » - 1( - 1; ) - 2"_s, {{u'«', u'»', 3, 1}, {u'(', u')', 1, 2}},
+             u"Проверка закончена: 2 находки; не сходится число знаков « и », ( и ). "
+             u"« - 3; » - 1, ( - 1; ) - 2"_s},
+            {0, u"« - 1; » - 1x - 2;  - 0"_s, {{u'«', u'»', 1, 1}, {u'x', u'\0', 2, 0}},
+             u"Проверка закончена: в отчёте пусто; не сходится число знаков x. "
+             u"« - 1; » - 1, x - 2;  - 0"_s},
+            {0, u"( - 2; ) - 2"_s, {{u'(', u')', 2, 2}},
+             u"Проверка закончена: находок нет. ( - 2; ) - 2"_s},
+        };
+        for (const auto& c : cases)
+            QCOMPARE(morv::SpokenRunOutcome(c.findings, c.status, true, c.counts), c.spoken);
+    }
+
     // A run, two jumps, an edit and a jump: each is shown once as a notification with its own
     // text, also when a text repeats.
     void RunAndJumpsAreAnnounced() {
@@ -130,7 +155,9 @@ private slots:
         morv::testing::ClickStart(*w.form);
         QCOMPARE(boxes.Seen().size(), std::size_t(1));
         QApplication::setActiveWindow(w.form.get());  // back from the box
-        const QString outcome = u"Проверка закончена: 2 находки. « - 2; » - 0, ( - 1; ) - 1"_s;
+        const QString outcome =
+            u"Проверка закончена: 2 находки; не сходится число знаков « и ». « - 2; » - 0, "
+            u"( - 1; ) - 1"_s;
         QTRY_COMPARE(shown.names, QStringList{outcome});
 
         QTest::keyClick(w->sourcePane, Qt::Key_F8);

@@ -41,6 +41,9 @@ public:
     void SetStatusText(std::u16string_view text) override;
     void Notify(std::u16string_view text) override;
     void AppendFinding(const Finding& finding, std::u16string_view reportLine) override;
+    void PairCounted(const PairCount& counts) override { counts_.push_back(counts); }
+    // Every pair's counts the run has handed over so far, in check order.
+    const std::vector<PairCount>& Counts() const { return counts_; }
 
     // Puts the gathered lines into the pane.
     void Flush();
@@ -74,6 +77,7 @@ private:
     std::vector<PendingFinding> pendingFindings_;
     std::size_t findingCount_ = 0;
     std::size_t omittedFindings_ = 0;
+    std::vector<PairCount> counts_;
 };
 
 }  // namespace morv

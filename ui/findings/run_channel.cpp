@@ -107,6 +107,10 @@ void QueuedRunSink::SetStatusText(std::u16string_view text) {
     Add({SinkCall::Kind::Status, status_, {}});
 }
 
+void QueuedRunSink::PairCounted(const PairCount& counts) {
+    Add({SinkCall::Kind::Counts, {}, {}, counts});
+}
+
 void QueuedRunSink::Notify(std::u16string_view text) {
     Add({SinkCall::Kind::Notice, std::u16string(text), {}});
     HandOver(true);

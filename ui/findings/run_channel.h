@@ -31,10 +31,11 @@
 namespace morv {
 
 struct SinkCall {
-    enum class Kind { Clear, Line, Finding, Status, Notice };
+    enum class Kind { Clear, Line, Finding, Status, Notice, Counts };
     Kind kind;
     std::u16string text;
-    morv::Finding finding;  // Kind::Finding
+    morv::Finding finding;   // Kind::Finding
+    morv::PairCount counts;  // Kind::Counts
 };
 using SinkBatch = std::vector<SinkCall>;
 
@@ -87,6 +88,7 @@ public:
     std::u16string StatusText() const override { return status_; }
     void SetStatusText(std::u16string_view text) override;
     void Notify(std::u16string_view text) override;
+    void PairCounted(const PairCount& counts) override;
     bool KeepGoing(std::size_t done, std::size_t total) override;
 
     // Hands over what is left; the run is over.

@@ -100,6 +100,9 @@ void RunPacer::ShowWhatCame() {
                 case SinkCall::Kind::Status:
                     sink_.SetStatusText(call.text);
                     break;
+                case SinkCall::Kind::Counts:
+                    sink_.PairCounted(call.counts);
+                    break;
                 case SinkCall::Kind::Notice:
                     if (!stopped_) {
                         sink_.Notify(call.text);

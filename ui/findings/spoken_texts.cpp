@@ -1,5 +1,7 @@
 #include "ui/findings/spoken_texts.h"
 
+#include <QStringList>
+
 namespace morv {
 namespace {
 
@@ -68,10 +70,25 @@ QString SpokenFindingText(const SpokenFinding& finding) {
     return text;
 }
 
-QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished) {
+QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished,
+                         const std::vector<PairCount>& counts) {
+    QStringList unequal;
+    for (const PairCount& count : counts) {
+        if (count.OpenCount == count.CloseCount)
+            continue;
+        QString pair = QString(QChar(count.Open));
+        if (count.Close != u'\0')
+            pair += QStringLiteral(" и ") + QChar(count.Close);
+        unequal << pair;
+    }
     QString text =
         finished ? QStringLiteral("Проверка закончена: ") : QStringLiteral("Проверка прервана: ");
-    text += findingCount == 0 ? QStringLiteral("находок нет") : FindingCountText(findingCount);
+    if (findingCount > 0)
+        text += FindingCountText(findingCount);
+    else
+        text += unequal.isEmpty() ? QStringLiteral("находок нет") : QStringLiteral("в отчёте пусто");
+    if (!unequal.isEmpty())
+        text += QStringLiteral("; не сходится число знаков ") + unequal.join(QStringLiteral(", "));
     text += u'.';
     const QString status = PairsApart(OneLine(statusLine));
     if (!status.isEmpty()) {

@@ -280,10 +280,12 @@ void MainWindow::RunEnded(bool completed) {
     }
     runSink_->Flush();
     const std::size_t omittedFindings = runSink_->OmittedFindings();
+    const std::vector<PairCount> counts = runSink_->Counts();
     runSink_.reset();
     findingTable_->EndRun();
     AnnounceLabelText(statusLine);
-    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed));
+    announcer_->Announce(
+        SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed, counts));
     if (!completed) {
         ShowStoppedNote();
     } else if (omittedFindings > 0) {
