@@ -8,9 +8,14 @@ namespace {
 
 constexpr std::size_t kNone = kNoPartner;
 
-// How much each feature's evidence counts; naive Bayes overstates features that go together
-// (the units around a place and the unit beyond them).
-constexpr std::array<double, kFeatureCount> kFeatureWeight = {1.0, 0.6, 1.0, 1.0, 0.8};
+// How much each feature's evidence counts, for quotation marks and for brackets; naive Bayes
+// overstates features that go together (the units around a place and the unit beyond them).
+// What stands outside a quotation mark tells a title from direct speech; outside a bracket it
+// told nothing on the tuning prose.
+constexpr std::array<double, kFeatureCount> kFeatureWeight[2] = {
+    {1.0, 0.6, 1.0, 1.0, 0.8, 1.0},
+    {1.0, 0.6, 1.0, 1.0, 0.8, 0.0},
+};
 
 constexpr std::array<std::size_t, kFeatureCount> kFeatureStart = [] {
     std::array<std::size_t, kFeatureCount> start{};
@@ -117,10 +122,7 @@ public:
                 ++ends;
             ++k;
         }
-        if (!walk.Places.empty())
-            walk.Places.back().At.LastBeforeBoundary = true;
-        for (Place& place : walk.Places)
-            place.At.Boundary = walk.Boundary;
+        Finish(walk, OuterClass(view, p, true));
     }
 
     // Places for the opening partner of the closing mark `m`, nearest first.
@@ -194,13 +196,36 @@ public:
                 walk.Boundary = BoundaryKind::Other;
             }
         }
-        if (!walk.Places.empty())
-            walk.Places.back().At.LastBeforeBoundary = true;
-        for (Place& place : walk.Places)
-            place.At.Boundary = walk.Boundary;
+        Finish(walk, OuterClass(view, p, false));
     }
 
 private:
+    // The places with no word between them and the boundary are all last: a closing mark at a
+    // paragraph's end goes before its period or after its question mark alike.
+    static void Finish(Walk& walk, UnitClass besideMark) {
+        const std::size_t farthest = walk.Places.empty() ? 0 : walk.Places.back().At.Words;
+        for (Place& place : walk.Places) {
+            place.At.Boundary = walk.Boundary;
+            place.At.LastBeforeBoundary = place.At.Words == farthest;
+            place.At.BesideMark = besideMark;
+        }
+    }
+
+    // The first unit that is not blank before an opening mark at `p` (after a closing one).
+    static UnitClass OuterClass(const HoledText& view, std::size_t p, bool before) {
+        std::size_t r = before ? p : p + 1;
+        for (int step = 0; step < 12; ++step) {
+            const char16_t c = before ? view.Before(r) : view.After(r);
+            if (!IsBlank(c))
+                return ClassOf(c);
+            if (before)
+                r -= (r > 0 && r - 1 == view.Hole()) ? 2 : 1;
+            else
+                r += (r == view.Hole()) ? 2 : 1;
+        }
+        return kBlankUnit;
+    }
+
     static bool IsClosingPlace(const HoledText& view, std::size_t q, std::size_t mark) {
         if (q <= mark + 1)
             return false;
@@ -277,7 +302,8 @@ bool IsQuotePair(const MarkPair& pair) {
 }
 
 // log(P(value | true place) / P(value | any place)) for every feature value, weighted.
-std::array<double, kFeatureSlots> Evidence(const PlaceCounts& own, const PlaceCounts& shipped) {
+std::array<double, kFeatureSlots> Evidence(const PlaceCounts& own, const PlaceCounts& shipped,
+                                           bool quotes) {
     const double scale = shipped.Pairs == 0 ? 0.0 : kPriorPairs / shipped.Pairs;
     constexpr double kSmoothing = 0.5;
     std::array<double, kFeatureSlots> evidence{};
@@ -291,7 +317,7 @@ std::array<double, kFeatureSlots> Evidence(const PlaceCounts& own, const PlaceCo
                 (own.AtPartner[slot] + scale * shipped.AtPartner[slot] + kSmoothing) / partners;
             const double atPlaces =
                 (own.AtPlaces[slot] + scale * shipped.AtPlaces[slot] + kSmoothing) / places;
-            evidence[slot] = kFeatureWeight[f] * std::log(atPartner / atPlaces);
+            evidence[slot] = kFeatureWeight[quotes ? 0 : 1][f] * std::log(atPartner / atPlaces);
         }
     }
     return evidence;
@@ -333,7 +359,9 @@ PlaceModel LearnPlaces(std::u16string_view text, const ExactPairing& pairing,
     }
     std::vector<std::size_t> stride(pairing.Pairs.size(), 1), seen(pairing.Pairs.size(), 0);
     for (std::size_t p = 0; p < balanced.size(); ++p)
-        stride[p] = (balanced[p] + kMaxLearningPairs - 1) / kMaxLearningPairs;
+        stride[p] = balanced[p] <= options.MaxLearningPairs
+                        ? 1
+                        : (balanced[p] + options.MaxLearningPairs - 1) / options.MaxLearningPairs;
 
     PlaceWalker walker(text, pairing, options);
     Walk walk;
@@ -423,8 +451,9 @@ std::vector<ExactFinding> SuggestPartners(std::u16string_view text, const ExactP
             const PlaceCounts own = model.PerPair.size() > mark.Pair
                                         ? model.PerPair[mark.Pair][direction]
                                         : PlaceCounts{};
-            const auto made = Evidence(
-                own, ShippedCounts(IsQuotePair(pair), static_cast<MissingMark>(direction)));
+            const bool quotes = IsQuotePair(pair);
+            const auto made =
+                Evidence(own, ShippedCounts(quotes, static_cast<MissingMark>(direction)), quotes);
             table.assign(made.begin(), made.end());
         }
         if (mark.Opening)
@@ -478,7 +507,9 @@ std::vector<ExactFinding> SuggestPartners(std::u16string_view text, const ExactP
                                      std::u16string(1, partner),
                                      std::exp(logits[at] - top) / sum, false});
         }
-        if (!finding.Fixes.empty() && !walk.Places.empty()) {
+        // With no place for a partner, deleting a doubled mark is sure; deleting a lone one is
+        // only what is left.
+        if (!finding.Fixes.empty() && (doubled || !walk.Places.empty())) {
             finding.Fixes[0].Preferred =
                 finding.Fixes.size() == 1 ||
                 finding.Fixes[0].Score >= kConfidentLead * finding.Fixes[1].Score;

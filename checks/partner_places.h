@@ -19,7 +19,7 @@
 //   kPriorPairs pairs, so that a text with few pairs is ranked by the shipped counts and a text
 //   with many by its own habits.
 // - Deleting the mark is offered when the mark stands doubled ("»»", "((") or no place was
-//   found; a doubled mark ranks it first.
+//   found; a doubled mark ranks it first, and it is preferred when no place was found either.
 // - Scores are shares of the finding's candidates (they add up to at most 1 over all of them,
 //   the ones not shown included). The first fix is preferred (confident) when its score is at
 //   least kConfidentLead times the second's, or it is the only one.
@@ -79,6 +79,9 @@ struct PlaceModel {
 struct PartnerOptions {
     // The speaker label's separator (the one the speaker check uses); empty: no labels.
     std::u16string_view SpeakerSeparator = u"\u2013";
+    // Balanced pairs learned from per pair and direction, at most; the measurements learn from
+    // every pair, so that a paragraph's share of the counts can be taken out again.
+    std::size_t MaxLearningPairs = kMaxLearningPairs;
 };
 
 // What the suggestions learn from `text`'s balanced pairs.

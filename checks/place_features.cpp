@@ -13,6 +13,11 @@ std::uint8_t WordBucket(std::size_t words) {
     return bucket;
 }
 
+std::uint8_t BesideMarkFeature(const PlaceContext& at) {
+    const unsigned words = at.Words <= 1 ? 0 : at.Words <= 3 ? 1 : at.Words <= 7 ? 2 : 3;
+    return static_cast<std::uint8_t>(at.BesideMark * 4 + words);
+}
+
 std::uint8_t BoundaryFeature(const PlaceContext& at) {
     return static_cast<std::uint8_t>(static_cast<unsigned>(at.Boundary) * 2 +
                                      (at.LastBeforeBoundary ? 1 : 0));
@@ -67,6 +72,7 @@ PlaceFeatures ClosingPlaceFeatures(const HoledText& text, std::size_t q, const P
     f[2] = WordBucket(at.Words);
     f[3] = BoundaryFeature(at);
     f[4] = static_cast<std::uint8_t>(at.SentenceEnds < 2 ? at.SentenceEnds : 2);
+    f[5] = BesideMarkFeature(at);
     return f;
 }
 
@@ -84,6 +90,7 @@ PlaceFeatures OpeningPlaceFeatures(const HoledText& text, std::size_t q, const P
     f[2] = WordBucket(at.Words);
     f[3] = BoundaryFeature(at);
     f[4] = static_cast<std::uint8_t>(at.SentenceEnds < 2 ? at.SentenceEnds : 2);
+    f[5] = BesideMarkFeature(at);
     return f;
 }
 

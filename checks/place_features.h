@@ -53,7 +53,7 @@ enum UnitClass : std::uint8_t {
 UnitClass ClassOf(char16_t c);
 
 // The features of a place, each a small number, and how many values each takes.
-inline constexpr std::size_t kFeatureCount = 5;
+inline constexpr std::size_t kFeatureCount = 6;
 inline constexpr std::array<std::size_t, kFeatureCount> kFeatureSizes = {
     kUnitClassCount * kUnitClassCount,  // the unit before the place and the unit after it
     kUnitClassCount,                    // the nearest telling unit beyond them (see below)
@@ -61,6 +61,9 @@ inline constexpr std::array<std::size_t, kFeatureCount> kFeatureSizes = {
     8,                                  // the boundary: its kind, and whether the place is
                                         // the last one before it
     3,                                  // sentence ends between the mark and the place: 0, 1, 2+
+    kUnitClassCount * 4,                // the nearest unit outside the mark that is there (a
+                                        // colon before «, a dash after »), with the words
+                                        // between the mark and the place: 0-1, 2-3, 4-7, 8+
 };
 using PlaceFeatures = std::array<std::uint8_t, kFeatureCount>;
 
@@ -102,7 +105,8 @@ struct PlaceContext {
     std::size_t Words = 0;           // words between the mark and the place
     std::size_t SentenceEnds = 0;    // sentence ends passed, not counting one right at the place
     BoundaryKind Boundary = BoundaryKind::ParagraphEdge;
-    bool LastBeforeBoundary = false;
+    bool LastBeforeBoundary = false;  // no word between the place and the boundary
+    UnitClass BesideMark = kEdge;     // the first unit that is not blank outside the mark
 };
 
 // A place `q` for a missing closing mark (the opening one stands before it): the units around

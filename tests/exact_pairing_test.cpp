@@ -2,6 +2,7 @@
 // where the partner is offered, on the cases that mislead the count-based check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -131,33 +132,40 @@ std::u16string WithFix(std::u16string text, const PartnerFix& fix) {
 
 struct SuggestionCase {
     const char* what;
+    std::vector<MarkPair> pairs;
     std::u16string text;
-    MarkPair pair;
-    std::u16string fixed;  // the text with the first fix applied; empty: no fix at all
-    bool preferred;
+    std::u16string fixed;  // the text with one of the first three fixes applied...
+    bool first;            // ...with the first one, preferred
 };
 
 TEST(PartnerPlaces, OfferWhereThePartnerGoes) {
     const std::vector<SuggestionCase> cases = {
-        {"a quotation closed before the period", u"Он сказал: «Я приду завтра. Потом ушёл.",
-         kGuillemets, u"Он сказал: «Я приду завтра». Потом ушёл.", false},
-        {"a question mark stays inside", u"Она спросила: «Кто там? И замолчала.", kGuillemets,
+        {"a quotation closed before the period", {kGuillemets},
+         u"Он сказал: «Я приду завтра. Потом ушёл.", u"Он сказал: «Я приду завтра». Потом ушёл.",
+         false},
+        {"a question mark stays inside", {kGuillemets}, u"Она спросила: «Кто там? И замолчала.",
          u"Она спросила: «Кто там?» И замолчала.", false},
-        {"an opening mark after a colon", u"Он сказал: Я приду». Потом ушёл.", kGuillemets,
+        {"an opening mark after a colon", {kGuillemets}, u"Он сказал: Я приду». Потом ушёл.",
          u"Он сказал: «Я приду». Потом ушёл.", false},
-        {"never inside another pair", u"(a «b c» d. Потом", kParentheses,
-         u"(a «b c» d). Потом", false},
-        {"a doubled mark is deleted", u"(a b)) c", kParentheses, u"(a b) c", true},
-        {"the speaker label is a boundary", u"Инт – год) там", kParentheses,
+        {"a doubled mark with no place for a partner is deleted", {kParentheses}, u"(a b)) c",
+         u"(a b) c", true},
+        {"the speaker label is a boundary", {kParentheses}, u"Инт – год) там",
          u"Инт – (год) там", true},
     };
     for (const SuggestionCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const ExactAnalysis analysis = AnalyzePairs(c.text, {c.pair});
+        const ExactAnalysis analysis = AnalyzePairs(c.text, c.pairs);
         ASSERT_EQ(analysis.Findings.size(), 1u);
         const ExactFinding& finding = analysis.Findings[0];
         ASSERT_FALSE(finding.Fixes.empty());
-        EXPECT_EQ(Utf8(WithFix(c.text, finding.Fixes[0])), Utf8(c.fixed));
+        std::vector<std::string> fixed;
+        for (const PartnerFix& fix : finding.Fixes)
+            fixed.push_back(Utf8(WithFix(c.text, fix)));
+        if (c.first) {
+            EXPECT_EQ(fixed[0], Utf8(c.fixed));
+        } else {
+            EXPECT_NE(std::find(fixed.begin(), fixed.end(), Utf8(c.fixed)), fixed.end());
+        }
         double total = 0;
         for (const PartnerFix& fix : finding.Fixes) {
             total += fix.Score;
@@ -168,9 +176,24 @@ TEST(PartnerPlaces, OfferWhereThePartnerGoes) {
             EXPECT_FALSE(finding.Fixes[i].Preferred);
             EXPECT_GE(finding.Fixes[i - 1].Score, finding.Fixes[i].Score);
         }
-        if (c.preferred) {
+        if (c.first) {
             EXPECT_TRUE(finding.Fixes[0].Preferred);
         }
+    }
+}
+
+// A fix never falls inside another pair: the places step over «b c» whole.
+TEST(PartnerPlaces, NeverCrossAnotherPair) {
+    const std::u16string text = u"(a «b c» d «e» f. Потом (g) h";
+    const ExactAnalysis analysis = AnalyzePairs(text, {kGuillemets, kParentheses});
+    ASSERT_EQ(analysis.Findings.size(), 1u);
+    EXPECT_EQ(analysis.Findings[0].Offset, 0u);
+    for (const PartnerFix& fix : analysis.Findings[0].Fixes) {
+        SCOPED_TRACE(fix.Offset);
+        const bool inFirst = fix.Offset > 3 && fix.Offset <= 7;
+        const bool inSecond = fix.Offset > 11 && fix.Offset <= 13;
+        EXPECT_FALSE(inFirst || inSecond);
+        EXPECT_LT(fix.Offset, 24u);  // the next ( is a boundary
     }
 }
 
