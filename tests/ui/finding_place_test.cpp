@@ -46,6 +46,11 @@ QStringList CheckerPlaces(const QString& text) {
     const QJsonArray files =
         QJsonDocument::fromJson(checker.readAllStandardOutput()).object()[u"files"_s].toArray();
     for (const auto finding : files[0].toObject()[u"findings"_s].toArray()) {
+        // The marks without a partner are morv-check's second answer; the report has only the
+        // count-based findings.
+        if (finding.toObject()[u"kind"_s].toString() == u"no-partner"_s) {
+            continue;
+        }
         places << u"%1:%2"_s.arg(finding.toObject()[u"line"_s].toInt())
                       .arg(finding.toObject()[u"column"_s].toInt());
     }

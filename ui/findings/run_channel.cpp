@@ -91,20 +91,20 @@ void QueuedRunSink::HandOver(bool waitUntilShown) {
 }
 
 void QueuedRunSink::ClearReport() {
-    Add({SinkCall::Kind::Clear, {}, {}});
+    Add({SinkCall::Kind::Clear, {}, {}, {}});
 }
 
 void QueuedRunSink::AppendReportLine(std::u16string_view text) {
-    Add({SinkCall::Kind::Line, std::u16string(text), {}});
+    Add({SinkCall::Kind::Line, std::u16string(text), {}, {}});
 }
 
 void QueuedRunSink::AppendFinding(const Finding& finding, std::u16string_view reportLine) {
-    Add({SinkCall::Kind::Finding, std::u16string(reportLine), finding});
+    Add({SinkCall::Kind::Finding, std::u16string(reportLine), finding, {}});
 }
 
 void QueuedRunSink::SetStatusText(std::u16string_view text) {
     status_ = text;
-    Add({SinkCall::Kind::Status, status_, {}});
+    Add({SinkCall::Kind::Status, status_, {}, {}});
 }
 
 void QueuedRunSink::PairCounted(const PairCount& counts) {
@@ -112,7 +112,7 @@ void QueuedRunSink::PairCounted(const PairCount& counts) {
 }
 
 void QueuedRunSink::Notify(std::u16string_view text) {
-    Add({SinkCall::Kind::Notice, std::u16string(text), {}});
+    Add({SinkCall::Kind::Notice, std::u16string(text), {}, {}});
     HandOver(true);
 }
 
