@@ -39,7 +39,10 @@ morv_build() {  # build-dir, targets (all when none)...
     local dir=$1 targets=()
     shift
     [ $# -gt 0 ] && targets=(--target "$@")
-    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" -- --no-print-directory --quiet
+    # Named targets are announced once built, whatever the rule messages: those lines go too.
+    cmake --build "$dir" --parallel "$(nproc)" "${targets[@]}" -- --no-print-directory --quiet |
+        sed '/^\[ *[0-9]*%\] Built target /d'
+    return "${PIPESTATUS[0]}"
 }
 
 morv_configure_and_build() {  # build-dir, extra cmake arguments...
