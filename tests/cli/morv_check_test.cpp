@@ -744,6 +744,16 @@ TEST_F(MorvCheck, JobsDoNotChangeTheOutput) {
         files << name;
     }
     files.insert(30, "missing.txt");
+    // Documents among them, each twice and side by side: their readers (unpacking, XML) run on
+    // several threads at once.
+    const QString documents = QStringLiteral(MORV_DOCUMENTS);
+    for (const char* name : {"interview.docx", "interview.odt", "interview.fodt"}) {
+        const QString document = documents + u'/' + QLatin1String(name);
+        if (QFileInfo::exists(document)) {
+            files.insert(10, document);
+            files.insert(10, document);
+        }
+    }
     for (const char* format : {"gnu", "report", "json"}) {
         SCOPED_TRACE(format);
         const QStringList options = {"--checks=speakers,guillemets,parentheses", "--skip=2",
