@@ -221,10 +221,13 @@ std::u16string_view View(QStringView text) {
     return {text.utf16(), static_cast<std::size_t>(text.size())};
 }
 
-// libxml2 reads the document only when nothing in its head could make it read it otherwise
-// than the stream reader: no document type (entities, defaults) and UTF-8.
+// libxml2 reads the document only when nothing in it could make it read it otherwise than
+// the stream reader: no document type (entities, defaults), UTF-8 and no byte 0.
+//
+// A byte 0 is no character of XML, but libxml2 takes it for the end of its input: a document
+// whose root ends before one would read as well-formed, whatever follows.
 bool PlainUtf8Document(const QByteArray& xml) {
-    if (xml.contains("<!DOCTYPE"))
+    if (xml.contains("<!DOCTYPE") || xml.contains('\0'))
         return false;
     QByteArrayView head(xml);
     if (head.startsWith("\xEF\xBB\xBF"))
