@@ -4,7 +4,7 @@
 // changes gives the old text back; or the structure refuses the edit with a message.
 #include <gtest/gtest.h>
 
-
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/text_patch.h"
 #include "patch_structure_cases.h"
@@ -17,9 +17,8 @@ using test::StructureCase;
 
 QString Read(DocumentKind kind, const QByteArray& part) {
     const BodyText body = kind == DocumentKind::Docx ? ReadDocxBody(part) : ReadOdtBody(part);
-    EXPECT_EQ(body.status, BodyTextStatus::kRead)
-        << "line " << body.line << ", column " << body.column;
-    return body.text;
+    EXPECT_TRUE(body.Succeeded()) << test::Describe(body);
+    return body.ValueOr({});
 }
 
 class PatchStructure : public testing::TestWithParam<StructureCase> {};

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/document_save.h"
 #include "documents/transcript_file.h"
@@ -142,12 +143,11 @@ TEST(StoppedRead, EveryXmlReaderStops) {
     for (const auto& [what, read] : readers) {
         SCOPED_TRACE(what);
         Questions all;
-        EXPECT_EQ(read(all.Ask()).status, BodyTextStatus::kRead);
+        const BodyText whole = read(all.Ask());
+        EXPECT_TRUE(whole.Succeeded()) << test::Describe(whole);
         EXPECT_GE(all.asked, 2);
         Questions first{1};
-        const BodyText stopped = read(first.Ask());
-        EXPECT_EQ(stopped.status, BodyTextStatus::kStopped);
-        EXPECT_EQ(stopped.text, QString());
+        EXPECT_TRUE(read(first.Ask()).IsStopped());
     }
     Questions unpacking{1};
     EXPECT_TRUE(archive->Read("word/document.xml", kUnpackedLimit, unpacking.Ask()).IsStopped());
