@@ -190,16 +190,17 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
         tracked.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0), Qt::UTC);
         const TextPatch patch = PatchDocumentText(document.kind, document.part, edited, tracked);
         SCOPED_TRACE("round " + std::to_string(round) + (tracked.on ? ", tracked" : ""));
-        if (!patch.ok) {
-            ++refusals[patch.failure];
+        if (patch.Failed()) {
+            ++refusals[patch.Message()];
             continue;
         }
-        if (!patch.changed) {
+        ASSERT_TRUE(patch.Succeeded());
+        if (!patch.Value().changed) {
             EXPECT_EQ(edited, text);
             continue;
         }
         ++patched;
-        const QByteArray& xml = patch.xml;
+        const QByteArray& xml = patch.Value().xml;
         const BodyText again = Read(document.kind, xml);
         ASSERT_TRUE(again.Succeeded()) << test::Describe(again);
         EXPECT_EQ(again.Value().toStdString(), edited.toStdString());
