@@ -70,13 +70,13 @@ DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneTex
         return PatchedDocument{false, bytes};
     if (!GoOn(keepGoing, kPatched, kWholeWork))
         return Stopped{};
-    QByteArray packed = ReplacePackageEntry(bytes, part.constData(), patch.Value().xml,
-                                            StepOf(keepGoing, kPatched, kPacked));
-    if (!GoOn(keepGoing, kPacked, kWholeWork))
-        return Stopped{};  // also when libzip gave up because of it
-    if (packed.isEmpty())
+    NewZip packed = ReplacePackageEntry(bytes, part.constData(), patch.Value().xml,
+                                        StepOf(keepGoing, kPatched, kPacked));
+    if (!GoOn(keepGoing, kPacked, kWholeWork) || packed.IsStopped())
+        return Stopped{};
+    if (!packed.Succeeded())
         return Failed(QStringLiteral("не удалось собрать архив документа"));
-    return PatchedDocument{true, std::move(packed)};
+    return PatchedDocument{true, std::move(packed).Value()};
 }
 
 }  // namespace

@@ -428,10 +428,10 @@ TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
                                    const KeepGoing& keepGoing) {
     if (!GoOn(keepGoing, 0, kWholeWork))
         return Stopped{};
-    const QByteArray bytes = OdtPackage(paneText);
-    if (bytes.isEmpty())
+    const NewZip package = OdtPackage(paneText);
+    if (!package.Succeeded())
         return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
-    return WriteAtomically(path, bytes, StepOf(keepGoing, kEncoded, kWholeWork));
+    return WriteAtomically(path, package.Value(), StepOf(keepGoing, kEncoded, kWholeWork));
 }
 
 int SavesRewritingInPlace() {

@@ -81,7 +81,8 @@ TEST(HostileDocument, TextBoundByTheSizeOfItsXml) {
 
 TEST(HostileDocument, RefusedWithAMessageNamingTheFile) {
     const QByteArray odt = MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                    {"content.xml", OdtWithEntity(5000)}});
+                                    {"content.xml", OdtWithEntity(5000)}})
+                               .Value();
     ASSERT_LT(odt.size(), 4096);
     const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("бомба.odt"), odt);
     ASSERT_FALSE(reading.Succeeded());

@@ -44,7 +44,8 @@ QByteArray OdtContent() {
 
 QByteArray Odt() {
     return MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                    {"content.xml", OdtContent()}});
+                    {"content.xml", OdtContent()}})
+        .Value();
 }
 
 QByteArray Fodt() {
@@ -59,7 +60,7 @@ QByteArray Docx() {
     for (int i = 0; i < kParagraphs; ++i)
         xml += "<w:p><w:r><w:t>" + Paragraph(i).toUtf8() + "</w:t></w:r></w:p>";
     xml += "</w:body></w:document>";
-    return MakeZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", xml}});
+    return MakeZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", xml}}).Value();
 }
 
 // A keepGoing that counts its questions, checks what it is told and says no at the
