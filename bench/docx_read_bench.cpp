@@ -69,7 +69,7 @@ void Read(benchmark::State& state, Reader read) {
     morv::BodyText body;
     for (auto _ : state)
         body = read(Xml());
-    if (body.status != morv::BodyTextStatus::kRead || body.text != Text())
+    if (!body.Succeeded() || body.Value() != Text())
         state.SkipWithError("the document did not read back the generated text");
     state.SetBytesProcessed(state.iterations() * Xml().size());
 }

@@ -49,18 +49,12 @@ void Write(std::FILE* stream, const QByteArray& bytes) {
         std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
 }
 
-// The parts of a document outside its body (notes, headers and footers, text boxes, comments)
-// that hold marks the options check.
-std::vector<OutsidePlace> UncheckedPlaces(const QString& name, const CheckInputs& checks) {
-    if (IsStandardInput(name))
-        return {};
-    const QString marks =
-        CheckedMarks(checks.CheckGuillemets, checks.CheckCurlyQuotes, checks.CheckParentheses,
-                     checks.CheckCustomPair,
-                     QStringView(checks.CustomPair.data(), qsizetype(checks.CustomPair.size())));
-    if (marks.isEmpty())
-        return {};
-    return PlacesHoldingMarks(ReadTextOutsideBody(name), marks);
+// The marks the options check, which the parts of a document outside its body (notes, headers
+// and footers, text boxes, comments) may hold unchecked.
+QString CheckedMarksOf(const CheckInputs& checks) {
+    return CheckedMarks(checks.CheckGuillemets, checks.CheckCurlyQuotes, checks.CheckParentheses,
+                        checks.CheckCustomPair,
+                        QStringView(checks.CustomPair.data(), qsizetype(checks.CustomPair.size())));
 }
 
 // "unchecked": the places, as PlaceKey names them; an empty list when there are none.
@@ -85,7 +79,9 @@ FileOutput Trouble(const QString& name, const QString& error, const CheckOptions
 
 FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     FileOutput output;
-    const InputReading reading = ReadInput(name);
+    // Quiet, nothing is told about the places left unchecked: they are not read at all.
+    const QString marks = options.quiet ? QString() : CheckedMarksOf(options.checks);
+    const InputReading reading = ReadInput(name, !marks.isEmpty());
     if (!reading.Succeeded())
         return Trouble(name, reading.Message(), options);
     const TranscriptInput& input = reading.Value();
@@ -119,7 +115,7 @@ FileOutput CheckOneUnguarded(const QString& name, const CheckOptions& options) {
     }
     if (options.quiet)
         return output;
-    const std::vector<OutsidePlace> unchecked = UncheckedPlaces(name, options.checks);
+    const std::vector<OutsidePlace> unchecked = PlacesHoldingMarks(input.outside, marks);
     if (!unchecked.empty()) {
         output.err += (QStringLiteral("morv-check: ") + name + QStringLiteral(": ") +
                        UncheckedPlacesNote(unchecked) +

@@ -9,13 +9,20 @@
 
 namespace morv::cli {
 
-InputReading ReadInput(const QString& argument) {
+InputReading ReadInput(const QString& argument, bool withOutside) {
     if (!IsStandardInput(argument)) {
-        TranscriptReading reading = ReadTranscript(argument);
+        const TranscriptFileReading file = ReadTranscriptFile(argument);
+        if (!file.Succeeded())
+            return file.PassOn<TranscriptInput>();
+        const QByteArray& bytes = file.Value().bytes;
+        TranscriptReading reading = ReadTranscriptBytes(TranscriptFileName(argument), bytes);
         if (!reading.Succeeded())
             return reading.PassOn<TranscriptInput>();
         Transcript& transcript = reading.Value();
-        return TranscriptInput{std::move(transcript.text), transcript.inPaneForm};
+        TranscriptInput input{std::move(transcript.text), transcript.inPaneForm, {}};
+        if (withOutside)
+            input.outside = ReadTextOutsideBody(bytes);
+        return input;
     }
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly)) {
@@ -47,7 +54,7 @@ InputReading ReadInput(const QString& argument) {
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
     }
-    return TranscriptInput{QString::fromUtf8(bytes), false};
+    return TranscriptInput{QString::fromUtf8(bytes), false, {}};
 }
 
 }  // namespace morv::cli

@@ -9,24 +9,28 @@
 #include <QString>
 
 #include "documents/keep_going.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
-enum class BodyTextStatus {
-    kRead,
+// Why a body was not read; its reader words it for the user.
+enum class BodyFaultKind {
     kMalformed,  // not well-formed XML: line and column say where
     kNotText,    // well-formed, but its root is not the word processor's document
     kTooLong,    // the text would pass textLimit characters (paragraph_builder.h)
-    kStopped,    // keepGoing said no: nothing was read
 };
 
-struct BodyText {
-    BodyTextStatus status = BodyTextStatus::kRead;
-    QString text;
-    qint64 line = 0;
+struct BodyFault {
+    BodyFaultKind kind = BodyFaultKind::kMalformed;
+    qint64 line = 0;  // kMalformed: where the reader gave up
     qint64 column = 0;
     qsizetype textLimit = 0;  // kTooLong: the bound the text would have passed
+
+    friend bool operator==(const BodyFault&, const BodyFault&) = default;
 };
+
+// The body's text, or why not, or stopped when keepGoing said no (then nothing was read).
+using BodyText = Outcome<QString, BodyFault>;
 
 // Both readers ask `keepGoing` every few thousand elements or pieces of text, with how many
 // bytes of the XML they have read (a text node the XML reader hands over in one piece is read

@@ -37,9 +37,10 @@ DocumentPatching Verified(DocumentPatching patched, const QString& paneText,
 }
 
 DocumentPatching FromPatch(const TextPatch& patch, const QByteArray& bytes) {
-    if (!patch.ok)
-        return Failed(patch.failure);
-    return PatchedDocument{patch.changed, patch.changed ? patch.xml : bytes};
+    if (!patch.Succeeded())
+        return patch.PassOn<PatchedDocument>();
+    const PatchedPart& part = patch.Value();
+    return PatchedDocument{part.changed, part.changed ? part.xml : bytes};
 }
 
 DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneText,
@@ -63,19 +64,19 @@ DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneTex
         return Failed(QStringLiteral("текст документа не прочитать"));
     const TextPatch patch = PatchDocumentText(odt ? DocumentKind::Odt : DocumentKind::Docx,
                                               entry.Value(), paneText, tracked);
-    if (!patch.ok)
-        return Failed(patch.failure);
-    if (!patch.changed)
+    if (!patch.Succeeded())
+        return patch.PassOn<PatchedDocument>();
+    if (!patch.Value().changed)
         return PatchedDocument{false, bytes};
     if (!GoOn(keepGoing, kPatched, kWholeWork))
         return Stopped{};
-    QByteArray packed = ReplacePackageEntry(bytes, part.constData(), patch.xml,
-                                            StepOf(keepGoing, kPatched, kPacked));
-    if (!GoOn(keepGoing, kPacked, kWholeWork))
-        return Stopped{};  // also when libzip gave up because of it
-    if (packed.isEmpty())
+    NewZip packed = ReplacePackageEntry(bytes, part.constData(), patch.Value().xml,
+                                        StepOf(keepGoing, kPatched, kPacked));
+    if (!GoOn(keepGoing, kPacked, kWholeWork) || packed.IsStopped())
+        return Stopped{};
+    if (!packed.Succeeded())
         return Failed(QStringLiteral("не удалось собрать архив документа"));
-    return PatchedDocument{true, std::move(packed)};
+    return PatchedDocument{true, std::move(packed).Value()};
 }
 
 }  // namespace

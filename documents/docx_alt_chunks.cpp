@@ -130,9 +130,9 @@ std::optional<BodyText> ReadDocxBodyWithAltChunks(const ZipArchive& archive,
     bool chunkSeen = false;
     auto takeSegment = [&]() -> bool {
         if (std::optional<BodyText> body = segment.Take()) {
-            if (body->status != BodyTextStatus::kRead)
+            if (!body->Succeeded())
                 return false;
-            paragraphs << body->text;
+            paragraphs << body->Value();
         }
         return true;
     };
@@ -181,9 +181,7 @@ std::optional<BodyText> ReadDocxBodyWithAltChunks(const ZipArchive& archive,
     }
     if (xml.hasError() || !chunkSeen || !takeSegment())
         return std::nullopt;  // the body reader tells what is wrong with the part
-    BodyText body;
-    body.text = paragraphs.join(QStringLiteral("\r\n"));
-    return body;
+    return BodyText(paragraphs.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace morv

@@ -393,24 +393,16 @@ std::optional<BodyText> ReadWithLibxml2(const QByteArray& documentXml, const Kee
     const bool wellFormed = reading.parser->wellFormed != 0;
     xmlFreeParserCtxt(reading.parser);
 
-    if (reading.stopped) {
-        BodyText body;
-        body.status = BodyTextStatus::kStopped;
-        return body;
-    }
-    if (reading.rules.Full()) {
-        BodyText body;
-        body.status = BodyTextStatus::kTooLong;
-        body.textLimit = reading.rules.Limit();
-        return body;
-    }
+    if (reading.stopped)
+        return BodyText(Stopped{});
+    if (reading.rules.Full())
+        return BodyText(Failure{
+            BodyFault{.kind = BodyFaultKind::kTooLong, .textLimit = reading.rules.Limit()}});
     // Another root is left to the stream reader too: it stops there, but it may have found a
     // fault a little further on by then, in the piece of input it decodes ahead.
     if (reading.remarked || reading.notText || !wellFormed || !reading.rules.RootSeen())
         return std::nullopt;
-    BodyText body;
-    body.text = reading.rules.Take();
-    return body;
+    return BodyText(reading.rules.Take());
 }
 
 }  // namespace
@@ -422,7 +414,6 @@ BodyText ReadDocxBody(const QByteArray& documentXml, const KeepGoing& keepGoing)
 }
 
 BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml, const KeepGoing& keepGoing) {
-    BodyText body;
     QXmlStreamReader xml(documentXml);
     BodyRules rules(TextLimitFor(documentXml.size()));
     if (EntitiesMayExpandPast(documentXml, rules.Limit()))
@@ -432,14 +423,11 @@ BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml, const KeepG
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (keepGoing && ++tokens % kEventsBetweenQuestions == 0 &&
             !keepGoing(xml.characterOffset(), documentXml.size())) {
-            body.status = BodyTextStatus::kStopped;
-            return body;
+            return Stopped{};
         }
         if (token == QXmlStreamReader::StartElement) {
-            if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name())))) {
-                body.status = BodyTextStatus::kNotText;
-                return body;
-            }
+            if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name()))))
+                return Failure{BodyFault{.kind = BodyFaultKind::kNotText}};
         } else if (token == QXmlStreamReader::EndElement) {
             rules.End(Classify(View(xml.namespaceUri()), View(xml.name())));
         } else if (token == QXmlStreamReader::Characters && rules.WantsText()) {
@@ -447,19 +435,13 @@ BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml, const KeepG
             rules.Text(text);
         }
     }
-    if (rules.Full()) {
-        body.status = BodyTextStatus::kTooLong;
-        body.textLimit = rules.Limit();
-        return body;
-    }
-    if (xml.hasError() || !rules.RootSeen()) {
-        body.status = BodyTextStatus::kMalformed;
-        body.line = xml.lineNumber();
-        body.column = xml.columnNumber();
-        return body;
-    }
-    body.text = rules.Take();
-    return body;
+    if (rules.Full())
+        return Failure{BodyFault{.kind = BodyFaultKind::kTooLong, .textLimit = rules.Limit()}};
+    if (xml.hasError() || !rules.RootSeen())
+        return Failure{BodyFault{.kind = BodyFaultKind::kMalformed,
+                                 .line = xml.lineNumber(),
+                                 .column = xml.columnNumber()}};
+    return rules.Take();
 }
 
 }  // namespace morv

@@ -66,7 +66,6 @@ private:
 }  // namespace
 
 BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
-    BodyText body;
     QXmlStreamReader xml(contentXml);
     OdtParagraphs out(TextLimitFor(contentXml.size()));
     bool rootSeen = false;
@@ -79,18 +78,15 @@ BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (keepGoing && ++tokens % kTokensBetweenQuestions == 0 &&
             !keepGoing(xml.characterOffset(), contentXml.size())) {
-            body.status = BodyTextStatus::kStopped;
-            return body;
+            return Stopped{};
         }
         if (token == QXmlStreamReader::StartElement) {
             const QStringView ns = xml.namespaceUri();
             const QStringView name = xml.name();
             if (!rootSeen) {
                 rootSeen = true;
-                if (ns != kOffice || (name != u"document-content" && name != u"document")) {
-                    body.status = BodyTextStatus::kNotText;
-                    return body;
-                }
+                if (ns != kOffice || (name != u"document-content" && name != u"document"))
+                    return Failure{BodyFault{.kind = BodyFaultKind::kNotText}};
                 continue;
             }
             if (bodyDepth == 0) {
@@ -140,19 +136,13 @@ BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
             out.AppendXmlText(xml.text());
         }
     }
-    if (out.Full()) {
-        body.status = BodyTextStatus::kTooLong;
-        body.textLimit = out.Limit();
-        return body;
-    }
-    if (xml.hasError() || !rootSeen) {
-        body.status = BodyTextStatus::kMalformed;
-        body.line = xml.lineNumber();
-        body.column = xml.columnNumber();
-        return body;
-    }
-    body.text = out.Take();
-    return body;
+    if (out.Full())
+        return Failure{BodyFault{.kind = BodyFaultKind::kTooLong, .textLimit = out.Limit()}};
+    if (xml.hasError() || !rootSeen)
+        return Failure{BodyFault{.kind = BodyFaultKind::kMalformed,
+                                 .line = xml.lineNumber(),
+                                 .column = xml.columnNumber()}};
+    return out.Take();
 }
 
 }  // namespace morv

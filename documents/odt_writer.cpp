@@ -91,7 +91,7 @@ qsizetype CountOdtReplaced(QStringView paneText) {
     return count;
 }
 
-QByteArray OdtPackage(const QString& paneText) {
+NewZip OdtPackage(const QString& paneText) {
     const QByteArray manifest = QByteArrayLiteral(
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<manifest:manifest"

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "documents/zip_archive.h"
+
 namespace morv {
 
 // content.xml for `paneText`: a text:p per line of the pane; a tab, a line break within a
@@ -16,7 +18,7 @@ namespace morv {
 QByteArray OdtContentXml(const QString& paneText);
 qsizetype CountOdtReplaced(QStringView paneText);
 
-// The whole .odt file; empty if the archive could not be made.
-QByteArray OdtPackage(const QString& paneText);
+// The whole .odt file, or why the archive could not be made.
+NewZip OdtPackage(const QString& paneText);
 
 }  // namespace morv

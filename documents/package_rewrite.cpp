@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <QScopeGuard>
 #include <memory>
 
 namespace morv {
@@ -21,20 +22,17 @@ Archive OpenArchive(zip_source_t* source, int flags) {
 }
 
 // The bytes an archive wrote into `buffer`.
-QByteArray BufferBytes(zip_source_t* buffer) {
-    QByteArray bytes;
+NewZip BufferBytes(zip_source_t* buffer) {
+    if (zip_source_open(buffer) != 0)
+        return Failure{ZipWriteFault::kNotWritten};
+    const auto closing = qScopeGuard([buffer] { zip_source_close(buffer); });
     zip_stat_t stat;
     zip_stat_init(&stat);
-    if (zip_source_open(buffer) != 0)
-        return bytes;
-    if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-        bytes.resize(static_cast<qsizetype>(stat.size));
-        if (zip_source_read(buffer, bytes.data(), stat.size) !=
-            static_cast<zip_int64_t>(stat.size)) {
-            bytes.clear();
-        }
-    }
-    zip_source_close(buffer);
+    if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return Failure{ZipWriteFault::kNotWritten};
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    if (zip_source_read(buffer, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+        return Failure{ZipWriteFault::kNotWritten};
     return bytes;
 }
 
@@ -86,6 +84,7 @@ bool CopyEntries(zip_t* from, zip_t* to, const char* name, const QByteArray& con
 struct Watch {
     const KeepGoing& keepGoing;
     double progress = 0;
+    bool stopped = false;  // keepGoing said no
 };
 
 void OnProgress(zip_t*, double progress, void* watch) {
@@ -93,14 +92,15 @@ void OnProgress(zip_t*, double progress, void* watch) {
 }
 
 int OnCancelQuestion(zip_t*, void* watch) {
-    const Watch& w = *static_cast<const Watch*>(watch);
-    return w.keepGoing(qint64(w.progress * kWholeWork), kWholeWork) ? 0 : 1;
+    Watch& w = *static_cast<Watch*>(watch);
+    w.stopped = w.stopped || !w.keepGoing(qint64(w.progress * kWholeWork), kWholeWork);
+    return w.stopped ? 1 : 0;
 }
 
 }  // namespace
 
-QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
-                               const QByteArray& contents, const KeepGoing& keepGoing) {
+NewZip ReplacePackageEntry(const QByteArray& package, const char* name, const QByteArray& contents,
+                           const KeepGoing& keepGoing) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* input = zip_source_buffer_create(
@@ -110,30 +110,36 @@ QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
     if (!input || !output) {
         zip_source_free(input);
         zip_source_free(output);
-        return {};
+        return Failure{ZipWriteFault::kNotWritten};
     }
     Archive from = OpenArchive(input, ZIP_RDONLY);
     if (!from) {
         zip_source_free(input);
         zip_source_free(output);
-        return {};
+        return Failure{ZipWriteFault::kUnreadable};
+    }
+    if (zip_name_locate(from.get(), name, ZIP_FL_ENC_RAW) < 0) {
+        zip_source_free(output);
+        return Failure{ZipWriteFault::kMissing};
     }
     zip_source_keep(output);  // its bytes are read after the archive is closed
     Archive to = OpenArchive(output, ZIP_TRUNCATE);
     if (!to) {
         zip_source_free(output);
         zip_source_free(output);
-        return {};
+        return Failure{ZipWriteFault::kNotWritten};
     }
     Watch watch{keepGoing};
     if (keepGoing) {
         zip_register_progress_callback_with_state(to.get(), 0.001, OnProgress, nullptr, &watch);
         zip_register_cancel_callback_with_state(to.get(), OnCancelQuestion, nullptr, &watch);
     }
-    QByteArray bytes;
+    NewZip bytes = Failure{ZipWriteFault::kNotWritten};
     if (CopyEntries(from.get(), to.get(), name, contents) && zip_close(to.get()) == 0) {
         to.release();
         bytes = BufferBytes(output);
+    } else if (watch.stopped) {
+        bytes = Stopped{};
     }
     zip_source_free(output);
     return bytes;

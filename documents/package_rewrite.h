@@ -6,12 +6,14 @@
 #include <QByteArray>
 
 #include "documents/keep_going.h"
+#include "documents/zip_archive.h"
 
 namespace morv {
 
-// Empty when `package` is no readable archive, has no entry `name`, could not be written, or
-// `keepGoing` (asked as the new archive is written) said no.
-QByteArray ReplacePackageEntry(const QByteArray& package, const char* name,
-                               const QByteArray& contents, const KeepGoing& keepGoing = {});
+// The new package, or why not (`package` is no readable archive, has no entry `name`, or the
+// new one could not be written), or stopped when `keepGoing` (asked as the new archive is
+// written) said no.
+NewZip ReplacePackageEntry(const QByteArray& package, const char* name, const QByteArray& contents,
+                           const KeepGoing& keepGoing = {});
 
 }  // namespace morv

@@ -471,7 +471,7 @@ bool MapDocumentText(DocumentKind kind, const QByteArray& partXml, MappedText& m
     if (!mapped)
         return false;
     const BodyText body = kind == DocumentKind::Docx ? ReadDocxBody(partXml) : ReadOdtBody(partXml);
-    return body.status == BodyTextStatus::kRead && body.text == map.PaneText();
+    return body.Succeeded() && body.Value() == map.PaneText();
 }
 
 }  // namespace morv

@@ -1199,21 +1199,18 @@ bool PatchStretch(Patcher& patcher, const QStringList& old, const QStringList& n
 
 TextPatch PatchDocumentText(DocumentKind kind, const QByteArray& partXml, const QString& paneText,
                             const TrackedChanges& tracked) {
-    TextPatch patch;
     MappedText map;
     if (!MapDocumentText(kind, partXml, map) || map.paragraphs.empty()) {
-        patch.failure = QStringLiteral(
-            "текст документа устроен так, что правки в него на месте "
-            "не внести");
-        return patch;
+        return Failure{
+            QStringLiteral("текст документа устроен так, что правки в него на месте "
+                           "не внести")};
     }
     QStringList old;
     for (const MappedParagraph& paragraph : map.paragraphs)
         old << paragraph.text;
     const QStringList now = SplitParagraphs(paneText);
-    patch.ok = true;
     if (old == now)
-        return patch;
+        return PatchedPart{};
 
     Patcher patcher(map, tracked);
     const std::vector<std::pair<int, int>> matches = MatchParagraphs(old, now);
@@ -1232,15 +1229,11 @@ TextPatch PatchDocumentText(DocumentKind kind, const QByteArray& partXml, const 
     stretch(static_cast<int>(old.size()), static_cast<int>(now.size()));
     QString xml;
     if (!ok || !patcher.Finish(xml)) {
-        patch.ok = false;
-        patch.failure = QStringLiteral(
-            "правка соединяет абзацы разных ячеек таблицы или "
-            "разделов документа");
-        return patch;
+        return Failure{
+            QStringLiteral("правка соединяет абзацы разных ячеек таблицы или "
+                           "разделов документа")};
     }
-    patch.changed = true;
-    patch.xml = xml.toUtf8();
-    return patch;
+    return PatchedPart{true, xml.toUtf8()};
 }
 
 }  // namespace morv

@@ -22,8 +22,8 @@
 //
 // An edit the document's structure cannot take (joining paragraphs of two table cells, a
 // paragraph with the list or content control that follows it, or across a Word section break;
-// removing Word's last paragraph after a table) is refused: `failure` says so, and nothing is
-// guessed.
+// removing Word's last paragraph after a table) is refused: the failure says so, and nothing
+// is guessed.
 #pragma once
 
 #include <QByteArray>
@@ -31,6 +31,7 @@
 #include <QString>
 
 #include "documents/text_map.h"
+#include "file_save/outcome.h"
 
 namespace morv {
 
@@ -40,12 +41,12 @@ struct TrackedChanges {
     QDateTime time;  // written in UTC
 };
 
-struct TextPatch {
-    bool ok = false;
+struct PatchedPart {
     bool changed = false;  // false: the part already holds this text and is left as it is
     QByteArray xml;        // the new part, when changed
-    QString failure;       // why not, for the user, when not ok
 };
+// The patched part, or why not in the user's words; never stopped (a patch runs to its end).
+using TextPatch = Outcome<PatchedPart, QString>;
 
 TextPatch PatchDocumentText(DocumentKind kind, const QByteArray& partXml, const QString& paneText,
                             const TrackedChanges& tracked = {});

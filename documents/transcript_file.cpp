@@ -49,19 +49,20 @@ Transcript Success(QString text, TranscriptFormat format, TextLayout layout = {}
 
 TranscriptReading FromBody(const QString& name, const QString& part, const BodyText& body,
                            TranscriptFormat format) {
-    switch (body.status) {
-        case BodyTextStatus::kRead:
+    if (body.Succeeded())
+        return Success(body.Value(), format);
+    if (body.IsStopped())
+        return Stopped{};
+    const BodyFault fault = body.Message();
+    switch (fault.kind) {
+        case BodyFaultKind::kMalformed:
             break;
-        case BodyTextStatus::kMalformed:
-            return Failure{MalformedXmlMessage(name, part, body.line, body.column)};
-        case BodyTextStatus::kNotText:
+        case BodyFaultKind::kNotText:
             return Failure{OtherArchiveMessage(name)};
-        case BodyTextStatus::kTooLong:
-            return Failure{TooLongTextMessage(name, body.textLimit)};
-        case BodyTextStatus::kStopped:
-            return Stopped{};
+        case BodyFaultKind::kTooLong:
+            return Failure{TooLongTextMessage(name, fault.textLimit)};
     }
-    return Success(body.text, format);
+    return Failure{MalformedXmlMessage(name, part, fault.line, fault.column)};
 }
 
 // What to tell the user when a part could not be read.
@@ -427,10 +428,10 @@ TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
                                    const KeepGoing& keepGoing) {
     if (!GoOn(keepGoing, 0, kWholeWork))
         return Stopped{};
-    const QByteArray bytes = OdtPackage(paneText);
-    if (bytes.isEmpty())
+    const NewZip package = OdtPackage(paneText);
+    if (!package.Succeeded())
         return SaveFailure(path, QStringLiteral("не удалось собрать документ OpenDocument"));
-    return WriteAtomically(path, bytes, StepOf(keepGoing, kEncoded, kWholeWork));
+    return WriteAtomically(path, package.Value(), StepOf(keepGoing, kEncoded, kWholeWork));
 }
 
 int SavesRewritingInPlace() {

@@ -13,6 +13,21 @@ zip_t* Archive(void* archive) {
     return static_cast<zip_t*>(archive);
 }
 
+// The bytes an archive wrote into `buffer`.
+NewZip BufferBytes(zip_source_t* buffer) {
+    if (zip_source_open(buffer) != 0)
+        return Failure{ZipWriteFault::kNotWritten};
+    const auto closing = qScopeGuard([buffer] { zip_source_close(buffer); });
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
+        return Failure{ZipWriteFault::kNotWritten};
+    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
+    if (zip_source_read(buffer, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
+        return Failure{ZipWriteFault::kNotWritten};
+    return bytes;
+}
+
 }  // namespace
 
 bool LooksLikeZip(const QByteArray& bytes) {
@@ -95,13 +110,13 @@ ZipEntry ZipArchive::Read(const char* name, qint64 limit, const KeepGoing& keepG
     return bytes;
 }
 
-QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries) {
+NewZip MakeZip(const std::initializer_list<NewZipEntry>& entries) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_error_fini(&error);
     if (!buffer)
-        return {};
+        return Failure{ZipWriteFault::kNotWritten};
     zip_source_keep(buffer);  // the archive's bytes are read from it after zip_close
     zip_error_init(&error);
     zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
@@ -129,19 +144,7 @@ QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries) {
             ok = false;
         }
     }
-    QByteArray bytes;
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (ok && zip_source_open(buffer) == 0) {
-        if (zip_source_stat(buffer, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)) {
-            bytes.resize(static_cast<qsizetype>(stat.size));
-            if (zip_source_read(buffer, bytes.data(), stat.size) !=
-                static_cast<zip_int64_t>(stat.size)) {
-                bytes.clear();
-            }
-        }
-        zip_source_close(buffer);
-    }
+    NewZip bytes = ok ? BufferBytes(buffer) : NewZip(Failure{ZipWriteFault::kNotWritten});
     zip_source_free(buffer);
     return bytes;
 }

@@ -48,13 +48,23 @@ private:
     void* archive_;  // zip_t
 };
 
-// A zip archive with the given entries in order, each deflated unless `stored`; empty on
-// failure. The ODF writer needs its first entry stored.
+// Why a new archive was not made.
+enum class ZipWriteFault {
+    kUnreadable,  // the package it was to be copied from is no readable archive
+    kMissing,     // that package has no entry of the name to replace
+    kNotWritten,  // libzip could not write it (out of memory, an entry it refused)
+};
+
+// A new archive's bytes, or why not.
+using NewZip = Outcome<QByteArray, ZipWriteFault>;
+
+// A zip archive with the given entries in order, each deflated unless `stored`. The ODF writer
+// needs its first entry stored.
 struct NewZipEntry {
     const char* name;
     QByteArray bytes;
     bool stored = false;
 };
-QByteArray MakeZip(const std::initializer_list<NewZipEntry>& entries);
+NewZip MakeZip(const std::initializer_list<NewZipEntry>& entries);
 
 }  // namespace morv

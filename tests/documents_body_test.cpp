@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <random>
 
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/docx_body.h"
 #include "documents/zip_archive.h"
@@ -13,6 +14,10 @@
 
 namespace morv {
 namespace {
+
+using test::Describe;
+using test::Reading;
+using test::ReadingOf;
 
 QByteArray WordDocument(const char* body, const char* ns =
                                               "http://schemas.openxmlformats.org/wordprocessingml/"
@@ -74,8 +79,8 @@ TEST(ReadDocxBody, WhatWordWrites) {
     };
     for (const BodyCase& c : cases) {
         const BodyText body = ReadDocxBody(WordDocument(c.xml));
-        EXPECT_EQ(body.status, BodyTextStatus::kRead) << c.what;
-        EXPECT_EQ(body.text, QString::fromUtf16(c.text)) << c.what;
+        EXPECT_TRUE(body.Succeeded()) << c.what << ": " << Describe(body);
+        EXPECT_EQ(body.ValueOr({}), QString::fromUtf16(c.text)) << c.what;
     }
 }
 
@@ -83,15 +88,15 @@ TEST(ReadDocxBody, StrictNamespaceToo) {
     const BodyText body =
         ReadDocxBody(WordDocument("<w:p><w:r><w:t>strict</w:t></w:r></w:p>",
                                   "http://purl.oclc.org/ooxml/wordprocessingml/main"));
-    EXPECT_EQ(body.text, u"strict"_qs);
+    EXPECT_EQ(body.ValueOr({}), u"strict"_qs) << Describe(body);
 }
 
 TEST(ReadDocxBody, OtherRootsAndBrokenXml) {
-    EXPECT_EQ(ReadDocxBody("<workbook/>").status, BodyTextStatus::kNotText);
-    EXPECT_EQ(ReadDocxBody("").status, BodyTextStatus::kMalformed);
+    EXPECT_EQ(ReadingOf(ReadDocxBody("<workbook/>")), Reading::kNotText);
+    EXPECT_EQ(ReadingOf(ReadDocxBody("")), Reading::kMalformed);
     const BodyText broken = ReadDocxBody(WordDocument("<w:p>\n<w:r><w:t>a</w:r></w:p>"));
-    EXPECT_EQ(broken.status, BodyTextStatus::kMalformed);
-    EXPECT_EQ(broken.line, 2);
+    EXPECT_EQ(ReadingOf(broken), Reading::kMalformed);
+    EXPECT_EQ(broken.Message().line, 2);
 }
 
 // Entities that expand a thousand-fold per level: refused, not gigabytes of text.
@@ -107,8 +112,7 @@ TEST(ReadDocxBody, ExpandingEntitiesAreRefused) {
         "<?xml version=\"1.0\"?><!DOCTYPE w:document [" + entities +
         "]><w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
         "<w:body><w:p><w:r><w:t>&e9;</w:t></w:r></w:p></w:body></w:document>");
-    EXPECT_EQ(body.status, BodyTextStatus::kMalformed);
-    EXPECT_TRUE(body.text.isEmpty());
+    EXPECT_EQ(ReadingOf(body), Reading::kMalformed) << Describe(body);
 }
 
 // The fast reading takes libxml2 only where it is sure to read as the stream reader does. Held
@@ -207,14 +211,12 @@ TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
         }
         const BodyText fast = ReadDocxBody(xml);
         const BodyText thorough = ReadDocxBodyWithStreamReader(xml);
-        const bool same = fast.status == thorough.status && fast.text == thorough.text &&
-                          fast.line == thorough.line && fast.column == thorough.column;
+        const bool same = test::SameReading(fast, thorough);
         if (!same)
             ++differing;
-        EXPECT_TRUE(same) << "round " << round << ": " << xml.left(2000).toStdString()
-                          << "\nstatus " << int(fast.status) << " against " << int(thorough.status)
-                          << "\ntext " << fast.text.left(200).toStdString() << "\nagainst "
-                          << thorough.text.left(200).toStdString();
+        EXPECT_TRUE(same) << "round " << round << ": " << xml.left(2000).toStdString() << "\n"
+                          << Describe(fast) << "\nagainst\n"
+                          << Describe(thorough);
     }
 }
 
@@ -256,8 +258,8 @@ TEST(ReadOdtBody, WhiteSpaceAndElements) {
     };
     for (const BodyCase& c : cases) {
         const BodyText body = ReadOdtBody(OdfContent(c.xml));
-        EXPECT_EQ(body.status, BodyTextStatus::kRead) << c.what;
-        EXPECT_EQ(body.text, QString::fromUtf16(c.text)) << c.what;
+        EXPECT_TRUE(body.Succeeded()) << c.what << ": " << Describe(body);
+        EXPECT_EQ(body.ValueOr({}), QString::fromUtf16(c.text)) << c.what;
     }
 }
 
@@ -265,7 +267,8 @@ TEST(ReadOdtBody, WhiteSpaceAndElements) {
 TEST(ReadOdtBody, AHugeSpaceCountIsBounded) {
     const BodyText body =
         ReadOdtBody(OdfContent("<text:p><text:s text:c=\"2000000000\"/></text:p>"));
-    EXPECT_LE(body.text.size(), 4096);
+    ASSERT_TRUE(body.Succeeded()) << Describe(body);
+    EXPECT_LE(body.Value().size(), 4096);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <map>
 #include <random>
 
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/docx_package.h"
 #include "documents/text_patch.h"
@@ -169,8 +170,9 @@ class EditFuzz : public testing::TestWithParam<Document> {};
 
 TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
     const Document& document = GetParam();
-    const BodyText body = Read(document.kind, document.part);
-    ASSERT_EQ(body.status, BodyTextStatus::kRead);
+    const BodyText read = Read(document.kind, document.part);
+    ASSERT_TRUE(read.Succeeded()) << test::Describe(read);
+    const QString& text = read.Value();
     const std::vector<std::string> repeatedBefore =
         test::RepeatedRevisionIds(QString::fromUtf8(document.part));
     std::map<QString, int> refusals;
@@ -179,7 +181,7 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
     const int rounds = document.part.size() > 100000 ? kRounds / 5 : kRounds;
     for (int round = 0; round < rounds; ++round) {
         std::mt19937 random(static_cast<unsigned>(qHash(document.name) + round));
-        QString edited = body.text;
+        QString edited = text;
         for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n)
             EditOnce(edited, random);
         TrackedChanges tracked;
@@ -188,30 +190,31 @@ TEST_P(EditFuzz, PatchesReadBackOrAreRefused) {
         tracked.time = QDateTime(QDate(2026, 12, 13), QTime(8, 0), Qt::UTC);
         const TextPatch patch = PatchDocumentText(document.kind, document.part, edited, tracked);
         SCOPED_TRACE("round " + std::to_string(round) + (tracked.on ? ", tracked" : ""));
-        if (!patch.ok) {
-            ++refusals[patch.failure];
+        if (patch.Failed()) {
+            ++refusals[patch.Message()];
             continue;
         }
-        if (!patch.changed) {
-            EXPECT_EQ(edited, body.text);
+        ASSERT_TRUE(patch.Succeeded());
+        if (!patch.Value().changed) {
+            EXPECT_EQ(edited, text);
             continue;
         }
         ++patched;
-        const BodyText again = Read(document.kind, patch.xml);
-        ASSERT_EQ(again.status, BodyTextStatus::kRead)
-            << "line " << again.line << ", column " << again.column;
-        EXPECT_EQ(again.text.toStdString(), edited.toStdString());
+        const QByteArray& xml = patch.Value().xml;
+        const BodyText again = Read(document.kind, xml);
+        ASSERT_TRUE(again.Succeeded()) << test::Describe(again);
+        EXPECT_EQ(again.Value().toStdString(), edited.toStdString());
         if (document.kind == DocumentKind::Docx) {
-            EXPECT_EQ(test::RepeatedRevisionIds(QString::fromUtf8(patch.xml)), repeatedBefore);
+            EXPECT_EQ(test::RepeatedRevisionIds(QString::fromUtf8(xml)), repeatedBefore);
         }
         // Rejected by pattern, Word's changes only: an OpenDocument deletion of several
         // paragraphs marked inside a link or span is more than a pattern can put back.
         if (tracked.on && document.kind == DocumentKind::Docx) {
             const QByteArray rejected = test::Rejected(
-                QString::fromUtf8(patch.xml), document.kind == DocumentKind::Odt, tracked.author);
+                QString::fromUtf8(xml), document.kind == DocumentKind::Odt, tracked.author);
             const BodyText old = Read(document.kind, rejected);
-            EXPECT_EQ(old.status, BodyTextStatus::kRead);
-            EXPECT_EQ(old.text.toStdString(), body.text.toStdString()) << "rejected";
+            EXPECT_TRUE(old.Succeeded()) << test::Describe(old);
+            EXPECT_EQ(old.ValueOr({}).toStdString(), text.toStdString()) << "rejected";
         }
     }
     int refused = 0;

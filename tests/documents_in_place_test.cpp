@@ -192,7 +192,52 @@ TEST(SaveInPlace, EditsReadBackAndLeaveTheRestAsItWas) {
 QByteArray WithMainPart(const QByteArray& package, bool odt, const QByteArray& part) {
     if (!LooksLikeZip(package))
         return part;
-    return ReplacePackageEntry(package, odt ? "content.xml" : "word/document.xml", part);
+    return ReplacePackageEntry(package, odt ? "content.xml" : "word/document.xml", part).Value();
+}
+
+// What building a package came to: "bytes", "stopped" or the fault.
+std::string StateOf(const NewZip& built) {
+    if (built.Succeeded())
+        return "bytes";
+    if (built.IsStopped())
+        return "stopped";
+    switch (built.Message()) {
+        case ZipWriteFault::kUnreadable:
+            return "unreadable";
+        case ZipWriteFault::kMissing:
+            return "missing";
+        case ZipWriteFault::kNotWritten:
+            break;
+    }
+    return "not written";
+}
+
+TEST(ReplacePackageEntry, GivesThePackageOrWhyNotOrThatItStopped) {
+    const QByteArray package = MakeZip({{"a.xml", "<a/>"}, {"b.xml", "<b/>", true}}).Value();
+    const KeepGoing no = [](qint64, qint64) { return false; };
+    const struct {
+        const char* what;
+        QByteArray package;
+        const char* name;
+        KeepGoing keepGoing;
+        std::string state;
+    } cases[] = {
+        {"replaced", package, "b.xml", {}, "bytes"},
+        {"no archive", "PK\x03\x04 and nothing more", "b.xml", {}, "unreadable"},
+        {"no such entry", package, "c.xml", {}, "missing"},
+        {"stopped", package, "b.xml", no, "stopped"},
+    };
+    for (const auto& c : cases) {
+        const NewZip replaced = ReplacePackageEntry(c.package, c.name, "<new/>", c.keepGoing);
+        EXPECT_EQ(StateOf(replaced), c.state) << c.what;
+        if (!replaced.Succeeded())
+            continue;
+        const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(replaced.Value());
+        ASSERT_TRUE(archive) << c.what;
+        EXPECT_EQ(archive->Names(), QStringList({"a.xml", "b.xml"})) << c.what;
+        EXPECT_EQ(archive->Read("a.xml").ValueOr({}), "<a/>") << c.what;
+        EXPECT_EQ(archive->Read("b.xml").ValueOr({}), "<new/>") << c.what;
+    }
 }
 
 TEST(SaveInPlace, TrackedChangesAcceptedGiveThePaneAndRejectedTheOriginal) {

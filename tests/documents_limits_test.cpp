@@ -2,12 +2,17 @@
 // that names the file, never gigabytes of memory.
 #include <gtest/gtest.h>
 
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
 
 namespace morv {
 namespace {
+
+using test::Describe;
+using test::Reading;
+using test::ReadingOf;
 
 constexpr char kOdfNamespaces[] =
     "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -48,39 +53,36 @@ struct ExpandingCase {
     const char* what;
     QByteArray xml;
     bool docx;
-    BodyTextStatus status;
+    Reading reading;
 };
 
 // 16 M characters are allowed to any document, and 16 per byte of its XML beyond that.
 TEST(HostileDocument, TextBoundByTheSizeOfItsXml) {
     const ExpandingCase cases[] = {
-        {"entity used a few times", OdtWithEntity(10), false, BodyTextStatus::kRead},
-        {"entity to 20 M characters from 20 KB", OdtWithEntity(5000), false,
-         BodyTextStatus::kTooLong},
+        {"entity used a few times", OdtWithEntity(10), false, Reading::kRead},
+        {"entity to 20 M characters from 20 KB", OdtWithEntity(5000), false, Reading::kTooLong},
         // Refused before reading: the reader would hand over all 400 M characters as one piece.
-        {"entity to 400 M characters from 400 KB", OdtWithEntity(100000), false,
-         BodyTextStatus::kTooLong},
-        {"the same with 2 MB of XML", OdtWithEntity(5000, 2 << 20), false, BodyTextStatus::kRead},
-        {"text:s to 20 M spaces from 120 KB", OdtWithSpaces(5000), false, BodyTextStatus::kTooLong},
-        {"text:s within the bound", OdtWithSpaces(1000), false, BodyTextStatus::kRead},
-        {"Word's text from an entity", DocxWithEntity(5000), true, BodyTextStatus::kTooLong},
-        {"Word's text, a few uses", DocxWithEntity(10), true, BodyTextStatus::kRead},
+        {"entity to 400 M characters from 400 KB", OdtWithEntity(100000), false, Reading::kTooLong},
+        {"the same with 2 MB of XML", OdtWithEntity(5000, 2 << 20), false, Reading::kRead},
+        {"text:s to 20 M spaces from 120 KB", OdtWithSpaces(5000), false, Reading::kTooLong},
+        {"text:s within the bound", OdtWithSpaces(1000), false, Reading::kRead},
+        {"Word's text from an entity", DocxWithEntity(5000), true, Reading::kTooLong},
+        {"Word's text, a few uses", DocxWithEntity(10), true, Reading::kRead},
     };
     for (const ExpandingCase& c : cases) {
         const BodyText body = c.docx ? ReadDocxBody(c.xml) : ReadOdtBody(c.xml);
-        EXPECT_EQ(body.status, c.status) << c.what;
-        if (c.status == BodyTextStatus::kTooLong) {
-            EXPECT_TRUE(body.text.isEmpty()) << c.what;
-            EXPECT_EQ(body.textLimit, qsizetype{16} << 20) << c.what;
-        } else {
-            EXPECT_GT(body.text.size(), 0) << c.what;
-        }
+        EXPECT_EQ(ReadingOf(body), c.reading) << c.what << ": " << Describe(body);
+        if (c.reading == Reading::kTooLong)
+            EXPECT_EQ(body.Message().textLimit, qsizetype{16} << 20) << c.what;
+        else
+            EXPECT_GT(body.ValueOr({}).size(), 0) << c.what;
     }
 }
 
 TEST(HostileDocument, RefusedWithAMessageNamingTheFile) {
     const QByteArray odt = MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                                    {"content.xml", OdtWithEntity(5000)}});
+                                    {"content.xml", OdtWithEntity(5000)}})
+                               .Value();
     ASSERT_LT(odt.size(), 4096);
     const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("бомба.odt"), odt);
     ASSERT_FALSE(reading.Succeeded());

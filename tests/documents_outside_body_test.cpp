@@ -32,9 +32,10 @@ QByteArray Docx(const QByteArray& body, const char* partName = nullptr,
     const QByteArray document = WordPart("document", "<w:body>" + body + "</w:body>");
     const QByteArray types = "<Types/>";
     if (partName == nullptr)
-        return MakeZip({{"[Content_Types].xml", types}, {"word/document.xml", document}});
+        return MakeZip({{"[Content_Types].xml", types}, {"word/document.xml", document}}).Value();
     return MakeZip(
-        {{"[Content_Types].xml", types}, {"word/document.xml", document}, {partName, part}});
+               {{"[Content_Types].xml", types}, {"word/document.xml", document}, {partName, part}})
+        .Value();
 }
 
 const QByteArray kOdfNs = R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" )"
@@ -53,7 +54,8 @@ QByteArray Odt(const QByteArray& bodyText, const QByteArray& masterPage = {}) {
                               "</office:document-styles>";
     return MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
                     {"content.xml", content},
-                    {"styles.xml", styles}});
+                    {"styles.xml", styles}})
+        .Value();
 }
 
 Places Found(const QByteArray& file, const QString& marks) {

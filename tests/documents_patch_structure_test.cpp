@@ -4,9 +4,10 @@
 // changes gives the old text back; or the structure refuses the edit with a message.
 #include <gtest/gtest.h>
 
-
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/text_patch.h"
+#include "documents_test_files.h"
 #include "patch_structure_cases.h"
 #include "tracked_changes_rejected.h"
 
@@ -17,9 +18,8 @@ using test::StructureCase;
 
 QString Read(DocumentKind kind, const QByteArray& part) {
     const BodyText body = kind == DocumentKind::Docx ? ReadDocxBody(part) : ReadOdtBody(part);
-    EXPECT_EQ(body.status, BodyTextStatus::kRead)
-        << "line " << body.line << ", column " << body.column;
-    return body.text;
+    EXPECT_TRUE(body.Succeeded()) << test::Describe(body);
+    return body.ValueOr({});
 }
 
 class PatchStructure : public testing::TestWithParam<StructureCase> {};
@@ -39,14 +39,14 @@ TEST_P(PatchStructure, ReadsBackOrIsRefused) {
     tracked.time = QDateTime(QDate(2026, 12, 13), QTime(9, 0), Qt::UTC);
     const TextPatch patch = PatchDocumentText(c.kind, part, edited, tracked);
     if (c.refused) {
-        EXPECT_FALSE(patch.ok);
-        EXPECT_FALSE(patch.failure.isEmpty());
+        EXPECT_TRUE(patch.Failed());
+        EXPECT_FALSE(patch.Message().isEmpty());
         return;
     }
-    ASSERT_TRUE(patch.ok) << patch.failure.toStdString();
-    ASSERT_TRUE(patch.changed);
-    EXPECT_EQ(Read(c.kind, patch.xml).toStdString(), edited.toStdString());
-    const QString xml = QString::fromUtf8(patch.xml);
+    ASSERT_TRUE(test::Succeeded(patch));
+    ASSERT_TRUE(patch.Value().changed);
+    EXPECT_EQ(Read(c.kind, patch.Value().xml).toStdString(), edited.toStdString());
+    const QString xml = QString::fromUtf8(patch.Value().xml);
     qsizetype at = 0;
     for (const char* expected : c.inOrder) {
         const qsizetype found = xml.indexOf(QString::fromUtf8(expected), at);

@@ -224,17 +224,21 @@ TEST(ReadTranscriptFile, TellsTheFormatByContents) {
 // The package's relationships say where the main document is; it need not be Word's usual
 // word/document.xml.
 TEST(ReadTranscriptFile, FindsTheMainDocumentWhereThePackageSays) {
-    const QByteArray docx = MakeZip(
-        {{"[Content_Types].xml", "<Types/>"},
-         {"_rels/.rels",
-          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-          "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/package/2006/"
-          "relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
-          "<Relationship Id=\"r2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-          "relationships/officeDocument\" Target=\"/word/main.xml\"/></Relationships>"},
-         {"word/main.xml",
-          "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
-          "<w:body><w:p><w:r><w:t>main</w:t></w:r></w:p></w:body></w:document>"}});
+    const QByteArray docx =
+        MakeZip({{"[Content_Types].xml", "<Types/>"},
+                 {"_rels/.rels",
+                  "<Relationships "
+                  "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"r1\" Type=\"http://schemas.openxmlformats.org/package/2006/"
+                  "relationships/metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+                  "<Relationship Id=\"r2\" "
+                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                  "relationships/officeDocument\" Target=\"/word/main.xml\"/></Relationships>"},
+                 {"word/main.xml",
+                  "<w:document "
+                  "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">"
+                  "<w:body><w:p><w:r><w:t>main</w:t></w:r></w:p></w:body></w:document>"}})
+            .Value();
     const TranscriptReading reading = ReadTranscriptBytes(u"t.docx"_qs, docx);
     ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
     EXPECT_EQ(reading.Value().text, u"main"_qs);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <set>
 
+#include "body_reading.h"
 #include "documents/body_text.h"
 #include "documents/document_save.h"
 #include "documents/transcript_file.h"
@@ -43,7 +44,8 @@ QByteArray OdtContent() {
 
 QByteArray Odt() {
     return MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text", true},
-                    {"content.xml", OdtContent()}});
+                    {"content.xml", OdtContent()}})
+        .Value();
 }
 
 QByteArray Fodt() {
@@ -58,7 +60,7 @@ QByteArray Docx() {
     for (int i = 0; i < kParagraphs; ++i)
         xml += "<w:p><w:r><w:t>" + Paragraph(i).toUtf8() + "</w:t></w:r></w:p>";
     xml += "</w:body></w:document>";
-    return MakeZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", xml}});
+    return MakeZip({{"[Content_Types].xml", "<Types/>"}, {"word/document.xml", xml}}).Value();
 }
 
 // A keepGoing that counts its questions, checks what it is told and says no at the
@@ -142,12 +144,11 @@ TEST(StoppedRead, EveryXmlReaderStops) {
     for (const auto& [what, read] : readers) {
         SCOPED_TRACE(what);
         Questions all;
-        EXPECT_EQ(read(all.Ask()).status, BodyTextStatus::kRead);
+        const BodyText whole = read(all.Ask());
+        EXPECT_TRUE(whole.Succeeded()) << test::Describe(whole);
         EXPECT_GE(all.asked, 2);
         Questions first{1};
-        const BodyText stopped = read(first.Ask());
-        EXPECT_EQ(stopped.status, BodyTextStatus::kStopped);
-        EXPECT_EQ(stopped.text, QString());
+        EXPECT_TRUE(read(first.Ask()).IsStopped());
     }
     Questions unpacking{1};
     EXPECT_TRUE(archive->Read("word/document.xml", kUnpackedLimit, unpacking.Ask()).IsStopped());

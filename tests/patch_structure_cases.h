@@ -306,42 +306,50 @@ inline QByteArray StructureCasePart(const StructureCase& c) {
 inline QByteArray StructureCasePackage(DocumentKind kind, const QByteArray& part) {
     if (kind == DocumentKind::Docx) {
         return MakeZip({
-            {"[Content_Types].xml",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
-             "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default "
-             "Extension=\"rels\" "
-             "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default "
-             "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
-             "PartName=\"/word/document.xml\" "
-             "ContentType=\"application/"
-             "vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml\"/></Types>"},
-            {"_rels/.rels",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
-             "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship "
-             "Id=\"rId1\" "
-             "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-             "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
-            {"word/document.xml", part},
-        });
+                           {"[Content_Types].xml",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Types "
+                            "xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                            "content-types\"><Default "
+                            "Extension=\"rels\" "
+                            "ContentType=\"application/"
+                            "vnd.openxmlformats-package.relationships+xml\"/><Default "
+                            "Extension=\"xml\" ContentType=\"application/xml\"/><Override "
+                            "PartName=\"/word/document.xml\" "
+                            "ContentType=\"application/"
+                            "vnd.openxmlformats-officedocument.wordprocessingml.document.main+"
+                            "xml\"/></Types>"},
+                           {"_rels/.rels",
+                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Relationships "
+                            "xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                            "relationships\"><Relationship "
+                            "Id=\"rId1\" "
+                            "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/"
+                            "officeDocument\" Target=\"word/document.xml\"/></Relationships>"},
+                           {"word/document.xml", part},
+                       })
+            .Value();
     }
     return MakeZip({
-        {"mimetype", "application/vnd.oasis.opendocument.text", true},
-        {"META-INF/manifest.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
-         "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-         "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
-         "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/><manifest:file-entry "
-         "manifest:full-path=\"content.xml\" "
-         "manifest:media-type=\"text/xml\"/><manifest:file-entry "
-         "manifest:full-path=\"styles.xml\" "
-         "manifest:media-type=\"text/xml\"/></manifest:manifest>"},
-        {"styles.xml",
-         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
-         "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-         "office:version=\"1.2\"><office:styles/><office:automatic-styles/>"
-         "<office:master-styles/></office:document-styles>"},
-        {"content.xml", part},
-    });
+                       {"mimetype", "application/vnd.oasis.opendocument.text", true},
+                       {"META-INF/manifest.xml",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<manifest:manifest "
+                        "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
+                        "manifest:version=\"1.2\"><manifest:file-entry manifest:full-path=\"/\" "
+                        "manifest:media-type=\"application/vnd.oasis.opendocument.text\"/"
+                        "><manifest:file-entry "
+                        "manifest:full-path=\"content.xml\" "
+                        "manifest:media-type=\"text/xml\"/><manifest:file-entry "
+                        "manifest:full-path=\"styles.xml\" "
+                        "manifest:media-type=\"text/xml\"/></manifest:manifest>"},
+                       {"styles.xml",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<office:document-styles "
+                        "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                        "office:version=\"1.2\"><office:styles/><office:automatic-styles/>"
+                        "<office:master-styles/></office:document-styles>"},
+                       {"content.xml", part},
+                   })
+        .Value();
 }
 
 }  // namespace morv::test

@@ -43,7 +43,8 @@ QByteArray DocxOf(const QString& text) {
         "officeDocument/2006/relationships/officeDocument\" Target=\"word/document.xml\"/>"
         "</Relationships>";
     return morv::MakeZip(
-        {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", xml}});
+               {{"[Content_Types].xml", types}, {"_rels/.rels", rels}, {"word/document.xml", xml}})
+        .Value();
 }
 
 QString FileOf(const char* name, const QByteArray& bytes) {
@@ -87,7 +88,7 @@ void BM_OpenDocx(benchmark::State& state) {
 }
 
 void BM_OpenOdt(benchmark::State& state) {
-    static const QString path = FileOf("t.odt", morv::OdtPackage(Text()));
+    static const QString path = FileOf("t.odt", morv::OdtPackage(Text()).Value());
     Open(state, path);
 }
 

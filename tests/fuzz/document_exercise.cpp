@@ -6,6 +6,7 @@
 #include "documents/odt_writer.h"
 #include "documents/outside_body.h"
 #include "documents/transcript_file.h"
+#include "tests/body_reading.h"
 
 namespace morv::fuzz {
 namespace {
@@ -33,9 +34,9 @@ std::string CheckOdtRoundTrip(const QString& text) {
         }
     }
     const BodyText back = ReadOdtBody(OdtContentXml(text));
-    if (back.status != BodyTextStatus::kRead)
+    if (!back.Succeeded())
         return "the written content.xml does not read";
-    if (back.text != text)
+    if (back.Value() != text)
         return "the written content.xml reads back a different text";
     return {};
 }
@@ -68,13 +69,12 @@ std::string ExerciseDocumentBytes(const QByteArray& bytes) {
             const BodyText body = bytes[0] % 3 == 1 ? ReadDocxBody(input) : ReadOdtBody(input);
             if (bytes[0] % 3 == 1) {
                 const BodyText thorough = ReadDocxBodyWithStreamReader(input);
-                if (body.status != thorough.status || body.text != thorough.text ||
-                    body.line != thorough.line || body.column != thorough.column)
+                if (!test::SameReading(body, thorough))
                     return "the fast and the thorough .docx readings differ";
             }
-            if (body.status != BodyTextStatus::kRead)
+            if (!body.Succeeded())
                 return {};
-            text = body.text;
+            text = body.Value();
             break;
         }
     }
