@@ -5,6 +5,8 @@
 #include <QScopeGuard>
 #include <memory>
 
+#include "documents/zip_buffer.h"
+
 namespace morv {
 namespace {
 
@@ -19,21 +21,6 @@ Archive OpenArchive(zip_source_t* source, int flags) {
     zip_t* archive = zip_open_from_source(source, flags, &error);
     zip_error_fini(&error);
     return Archive(archive);
-}
-
-// The bytes an archive wrote into `buffer`.
-NewZip BufferBytes(zip_source_t* buffer) {
-    if (zip_source_open(buffer) != 0)
-        return Failure{ZipWriteFault::kNotWritten};
-    const auto closing = qScopeGuard([buffer] { zip_source_close(buffer); });
-    zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-        return Failure{ZipWriteFault::kNotWritten};
-    QByteArray bytes(static_cast<qsizetype>(stat.size), Qt::Uninitialized);
-    if (zip_source_read(buffer, bytes.data(), stat.size) != static_cast<zip_int64_t>(stat.size))
-        return Failure{ZipWriteFault::kNotWritten};
-    return bytes;
 }
 
 // Copies every entry of `from` into `to`, the one called `name` with `contents` instead.

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "documents/zip_buffer.h"
+
 namespace morv {
 namespace {
 
@@ -13,7 +15,8 @@ zip_t* Archive(void* archive) {
     return static_cast<zip_t*>(archive);
 }
 
-// The bytes an archive wrote into `buffer`.
+}  // namespace
+
 NewZip BufferBytes(zip_source_t* buffer) {
     if (zip_source_open(buffer) != 0)
         return Failure{ZipWriteFault::kNotWritten};
@@ -27,8 +30,6 @@ NewZip BufferBytes(zip_source_t* buffer) {
         return Failure{ZipWriteFault::kNotWritten};
     return bytes;
 }
-
-}  // namespace
 
 bool LooksLikeZip(const QByteArray& bytes) {
     return bytes.startsWith("PK\x03\x04") || bytes.startsWith("PK\x05\x06");
