@@ -362,11 +362,9 @@ def start_program(arguments):
     return morv
 
 
-def main():
-    program = sys.argv[1]
-    helpers = start_desktop()
-    morv = start_program([program])
-
+def run_beside_registry(walk):
+    """Runs `walk` on a thread of its own while this one dispatches the registry's events, as a
+    screen reader does; returns once the walk has ended, a failure in it counted as a check."""
     def driver():
         try:
             walk()
@@ -377,6 +375,13 @@ def main():
 
     threading.Thread(target=driver, daemon=True).start()
     pyatspi.Registry.start()
+
+
+def main():
+    program = sys.argv[1]
+    helpers = start_desktop()
+    morv = start_program([program])
+    run_beside_registry(walk)
     morv.terminate()
     morv.wait(10)
     for helper in reversed(helpers):

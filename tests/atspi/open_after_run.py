@@ -10,14 +10,11 @@ broke. Exits 0 when all holds, 1 otherwise.
 import os
 import subprocess
 import sys
-import threading
 import time
 
-import pyatspi
-from gi.repository import GLib
-
 from focus_walk import (TITLE, check, dismiss_notices, failures, find_window, key,
-                        start_desktop, start_program, take_events, take_notifications)
+                        run_beside_registry, start_desktop, start_program, take_events,
+                        take_notifications)
 
 # Lines with more "(" than ")": each surplus mark is a finding, highlighted in the source pane.
 FIRST_TEXT = "\n".join(f"({i} " + "(" * 60 for i in range(40))
@@ -78,16 +75,7 @@ def main():
     helpers = start_desktop()
     morv = start_program([program, first])
 
-    def driver():
-        try:
-            walk(morv, first, second)
-        except Exception as error:
-            check(False, f"walk stopped: {error!r}")
-        finally:
-            GLib.idle_add(pyatspi.Registry.stop)
-
-    threading.Thread(target=driver, daemon=True).start()
-    pyatspi.Registry.start()
+    run_beside_registry(lambda: walk(morv, first, second))
     if morv.poll() is None:
         morv.terminate()
     try:

@@ -15,7 +15,6 @@
 // Finished is emitted once, on the user-interface thread, after the last of it is shown.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
