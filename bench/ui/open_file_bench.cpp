@@ -133,10 +133,12 @@ void BM_OpenOneParagraph(benchmark::State& state) {
         const morv::TranscriptReading reading = morv::ReadTranscript(path);
         if (!reading.Succeeded())
             qFatal("cannot read %s", qPrintable(path));
-        pane->SetPaneText(reading.Value().text, [](qsizetype, qsizetype) {
-            QApplication::processEvents();
-            return true;
-        });
+        pane->FillPane(
+                reading.Value().text, morv::AnsweringBreath([](qsizetype, qsizetype) {
+                    QApplication::processEvents();  // as often as the window's own turns come
+                    return true;
+                }))
+            .RunToEnd();
         QApplication::processEvents();
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count();

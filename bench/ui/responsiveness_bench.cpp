@@ -272,7 +272,9 @@ void BM_SetOneParagraph(benchmark::State& state) {
         if (plain) {
             w->sourcePane->setPlainText(into);
         } else {
-            w->sourcePane->SetPaneText(into, [](qsizetype, qsizetype) { return true; });
+            w->sourcePane
+                ->FillPane(into, morv::AnsweringBreath([](qsizetype, qsizetype) { return true; }))
+                .RunToEnd();
         }
         QApplication::processEvents();  // the first paint
         return MillisecondsSince(start);

@@ -17,6 +17,8 @@
 
 using namespace Qt::StringLiterals;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
 using morv::testing::ShownWindow;
@@ -95,16 +97,18 @@ private slots:
         const qint64 originalTime = ChangeTime(path);
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
 
         // Nothing changed: nothing written.
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(ReadBytes(path), original);
         QCOMPARE(ChangeTime(path), originalTime);
 
         TypeAtEnd(w, u" Ж"_s);
         QVERIFY(w->isWindowModified());
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 0);
         QVERIFY(!w->isWindowModified());
         QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
@@ -121,9 +125,10 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"x-fixed.docx"_s);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeAtEnd(w, u"!"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 1);
         for (const morv::SaveKind& chosen : chooser->offered) {
             QCOMPARE(morv::WithSaveSuffix(chooser->toSave, chooser->offered, chosen),
@@ -141,10 +146,11 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"copy.docx"_s);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeAtEnd(w, u"!"_s);
         morv::testing::BoxAnswerer answerer;
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(0));
         const morv::TranscriptReading copy = morv::ReadTranscript(chooser->toSave);
         QVERIFY(copy.Succeeded());

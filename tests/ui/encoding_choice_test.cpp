@@ -19,6 +19,8 @@
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ShownWindow;
 
@@ -84,7 +86,7 @@ private slots:
         const QString path = folder.Path(u"t.txt"_s);
         WriteFile(path, "\xF0\xD2\xC9\xD7\xC5\xD4\r\n");  // "Привет" in KOI8-R
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         QCOMPARE(w->sourcePane->PaneText(), u"Привет\r\n"_s);
         const QStringList entries = EncodingEntries(w);
         QVERIFY2(entries.contains(u"KOI8-R*"_s), qPrintable(entries.join(u' ')));
@@ -97,6 +99,7 @@ private slots:
             BoxAnswerer answerer;
             answerer.AnswerWith(QMessageBox::Cancel);
             EncodingEntries(w, u"Windows-1251"_s);
+            QVERIFY(FileWorkEnded(&*w));
             QCOMPARE(answerer.Seen().size(), size_t(1));
         }
         QCOMPARE(w->sourcePane->PaneText(), edited);
@@ -104,10 +107,11 @@ private slots:
         QVERIFY(!w->isWindowModified());
 
         EncodingEntries(w, u"Windows-1251"_s);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(w->sourcePane->PaneText(), u"рТЙЧЕФ\r\n"_s);
         QVERIFY(EncodingEntries(w).contains(u"Windows-1251*"_s));
         QVERIFY(!w->isWindowModified());
-        QVERIFY(w->Transcripts()->Save());
+        QVERIFY(Finished(w->Transcripts()->Save()));
         QCOMPARE(ReadFile(path), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n"));  // same bytes
     }
 
@@ -127,7 +131,7 @@ private slots:
         WriteFile(path, bytes);
         ShownWindow w;
         const QString status = w->statusLine->text();
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         QCOMPARE(w->sourcePane->PaneText(), u"Интервью\r\nДа \uFFFD\uFFFD\r\nНет\r\n\uFFFD"_s);
         QVERIFY(Note(w) != nullptr && Note(w)->isVisible());
         QVERIFY2(Note(w)->text().endsWith(u"строки 2, 4"_s), qPrintable(Note(w)->text()));
@@ -137,21 +141,21 @@ private slots:
         {
             BoxAnswerer answerer;
             answerer.AnswerWith(QMessageBox::No);
-            QVERIFY(!w->Transcripts()->Save());
+            QVERIFY(!Finished(w->Transcripts()->Save()));
             QCOMPARE(answerer.Seen().size(), size_t(1));
             QVERIFY(answerer.Seen().front().text.contains(u"cut.txt"_s));
         }
         QCOMPARE(ReadFile(path), bytes);
         {
             BoxAnswerer answerer;
-            QVERIFY(w->Transcripts()->Save());
+            QVERIFY(Finished(w->Transcripts()->Save()));
             QCOMPARE(answerer.Seen().size(), size_t(1));
         }
         QCOMPARE(ReadFile(path),
                  QByteArray("Интервью\nДа \xEF\xBF\xBD\xEF\xBF\xBD\nНет\n\xEF\xBF\xBD"));
         QVERIFY(!Note(w)->isVisible());
         BoxAnswerer none;
-        QVERIFY(w->Transcripts()->Save());  // nothing left to replace: no question
+        QVERIFY(Finished(w->Transcripts()->Save()));  // nothing left to replace: no question
         QCOMPARE(none.Seen().size(), size_t(0));
     }
 

@@ -21,6 +21,8 @@
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
 using morv::testing::ShownWindow;
@@ -125,10 +127,11 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"copy.txt"_s);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeText(w->sourcePane, u"Ж"_s);
         if (change == u"after save") {
             QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+            QVERIFY(FileWorkEnded(&*w));
             QCOMPARE(LibraryText(path), w->sourcePane->PaneText());
             TypeText(w->sourcePane, u"Ё"_s);
         }
@@ -146,6 +149,7 @@ private slots:
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(asked ? 1 : 0));
         if (asked) {
             const morv::testing::SeenBox& box = answerer.Seen().front();
@@ -176,7 +180,8 @@ private slots:
         QVERIFY(note);
         w->guillemetsBox->setChecked(true);
         const QString status = w->statusLine->text();
-        QVERIFY(w->Transcripts()->Open(morv::testing::DocumentFixture(u"interview.docx"_s)));
+        QVERIFY(
+            Finished(w->Transcripts()->Open(morv::testing::DocumentFixture(u"interview.docx"_s))));
         QVERIFY(note->isHidden());
 
         w->customPairField->setText(u"Кк"_s);
@@ -189,7 +194,7 @@ private slots:
         w->customPairField->setText(u"Кк"_s);
         QVERIFY(note->isVisible());
 
-        QVERIFY(w->Transcripts()->Open(morv::testing::DocumentFixture(u"utf8_lf.txt"_s)));
+        QVERIFY(Finished(w->Transcripts()->Open(morv::testing::DocumentFixture(u"utf8_lf.txt"_s))));
         QVERIFY(note->isHidden());
     }
 
@@ -202,7 +207,7 @@ private slots:
         ShownWindow w;
         BoxAnswerer answerer;
         const QString path = morv::testing::DocumentFixture(u"utf8_lf.txt"_s);
-        w->OpenAtStart({path});
+        Finished(w->OpenAtStart({path}));
         qunsetenv("MORV_STARTED_FOR_FILE");
         QCOMPARE(answerer.Seen().size(), size_t(0));
         QCOMPARE(w->Transcripts()->FilePath(), path);
@@ -219,11 +224,12 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(u"copy.odt"_s);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         QVERIFY(w->sourcePane->PaneText().startsWith(u"Интервью № 7\r\nИнт – «Где вы учились?"_s));
         TypeText(w->sourcePane, u"Ж"_s);
         BoxAnswerer answerer;
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY2(answerer.Seen().front().text.contains(u"HTML"_s),
                  qPrintable(answerer.Seen().front().text));
@@ -235,6 +241,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         TypeText(w->sourcePane, u"Ё"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QCOMPARE(chooser->saveQuestions, 1);
         QCOMPARE(LibraryText(chooser->toSave), w->sourcePane->PaneText());

@@ -1,9 +1,12 @@
 // Escape during an open or a save: the window is left as it was, the file on disk too, and
 // nothing is said (the user stopped it). Meanwhile the window takes no input but Escape.
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QThread>
+#include <algorithm>
 
 #include "tests/ui/box_answerer.h"
 #include "tests/ui/transcript_fixture.h"
@@ -14,6 +17,8 @@
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::ReadBytes;
 using morv::testing::SaveTemporaries;
 using morv::testing::ShownWindow;
@@ -38,7 +43,7 @@ private slots:
         const QString second = folder.CopyOf(u"interview.docx"_s);
         ShownWindow w;
         morv::FileWork* work = w->Transcripts()->Work();
-        QVERIFY(w->Transcripts()->Open(first));
+        QVERIFY(Finished(w->Transcripts()->Open(first)));
         TypeText(w->sourcePane, u"Ж"_s);
         const QString text = w->sourcePane->PaneText();
         const QString caption = w->windowTitle();
@@ -61,7 +66,7 @@ private slots:
                 QTest::keyClick(w->sourcePane, Qt::Key_Escape);
             });
         }
-        QVERIFY(!w->Transcripts()->Open(second));
+        QVERIFY(!Finished(w->Transcripts()->Open(second)));
         work->hereQuestionHook = nullptr;
 
         QCOMPARE(answerer.Seen().size(), size_t(whileFilling ? 1 : 0));  // the edits' question
@@ -88,7 +93,7 @@ private slots:
         const QString path = folder.CopyOf(fixture);
         const QByteArray old = ReadBytes(path);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeText(w->sourcePane, u"Ж"_s);
         const QString dir = folder.dir.path();
         BoxAnswerer answerer;
@@ -96,7 +101,7 @@ private slots:
                         [dir] { return !SaveTemporaries(dir).isEmpty(); });
         gate.OnHeld([&] { QTest::keyClick(w->sourcePane, Qt::Key_Escape); });
 
-        QVERIFY(!w->Transcripts()->Save());
+        QVERIFY(!Finished(w->Transcripts()->Save()));
         QVERIFY(gate.Held());
         QCOMPARE(answerer.Seen().size(), size_t(0));
         QVERIFY(w->sourcePane->document()->isModified());
@@ -107,7 +112,7 @@ private slots:
         QCOMPARE(ReadBytes(path), old);
 
         // Not stopped, the same save goes through.
-        QVERIFY(w->Transcripts()->Save());
+        QVERIFY(Finished(w->Transcripts()->Save()));
         QVERIFY(ReadBytes(path) != old);
         QVERIFY(!w->isWindowModified());
     }
@@ -127,10 +132,64 @@ private slots:
             shown = true;
             gate.Release();
         });
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         QVERIFY(shown);
         QCOMPARE(w->statusBar->findChild<QProgressBar*>(u"FileProgress"_s), nullptr);
         QCOMPARE(w->statusLine->text(), QString());
+    }
+
+    // An open or a save never holds the window's thread in a loop of its own: the command
+    // returns at its first wait, and whatever resumes it (the worker's end, the breaths between
+    // pieces of the pane) comes from the application's event loop, not one nested inside.
+    void WorkResumesFromTheEventLoopItself() {
+        FileFolder folder;
+        QString text;
+        for (int i = 0; text.size() < 3'000'000; ++i) {
+            text += u"Инт – строка «"_s + QString::number(i) + u"» (да)\n"_s;
+        }
+        const QString path = folder.Path(u"long.txt"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.close();
+        ShownWindow w;
+        morv::FileWork* work = w->Transcripts()->Work();
+        int deepest = -1;
+        int breaths = 0;
+        work->hereQuestionHook = [&](qint64, qint64) {
+            deepest = std::max(deepest, QThread::currentThread()->loopLevel());
+            ++breaths;
+        };
+        QEventLoop loop;  // stands for the application's
+        std::optional<bool> opened;
+        w->Transcripts()->Open(path).Start(
+            [&](bool done) {
+                opened = done;
+                loop.quit();
+            },
+            [] { QFAIL("the open threw"); });
+        QVERIFY(!opened.has_value());  // back here while the file is read
+        QVERIFY(w->Transcripts()->Busy());
+        loop.exec();
+        QCOMPARE(opened, std::optional(true));
+        QVERIFY(breaths > 1);
+        QCOMPARE(deepest, 1);
+
+        TypeText(w->sourcePane, u"Ж"_s);
+        breaths = 0;
+        deepest = -1;
+        std::optional<bool> saved;
+        w->Transcripts()->Save().Start(
+            [&](bool done) {
+                saved = done;
+                loop.quit();
+            },
+            [] { QFAIL("the save threw"); });
+        QVERIFY(!saved.has_value());
+        loop.exec();
+        QCOMPARE(saved, std::optional(true));
+        QVERIFY(breaths > 0);
+        QVERIFY(deepest <= 1);  // the gathering may be over before the loop runs
     }
 };
 

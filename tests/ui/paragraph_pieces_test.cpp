@@ -20,6 +20,8 @@
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::ReadBytes;
 using morv::testing::ShownWindow;
 
@@ -78,7 +80,7 @@ private slots:
     void LongParagraphGoesInPieces() {
         SmallPieces small;
         morv::MemoPane pane;
-        QVERIFY(pane.SetPaneText(Joined(kPieces)));
+        pane.SetPaneText(Joined(kPieces));
         QCOMPARE(Blocks(pane), kPieces);
         QCOMPARE(pane.PaneText(), Joined(kPieces));
         QVERIFY(!pane.document()->isModified());
@@ -89,7 +91,7 @@ private slots:
         // surrogates or before a combining mark.
         const QString word = QString(15, u'x') + u"\U0001F600"_s + QString(13, u'y') +
                              u"e\u0301"_s + QString(14, u'z');
-        QVERIFY(pane.SetPaneText(word));
+        pane.SetPaneText(word);
         QCOMPARE(Blocks(pane), QString(15, u'x') + u"|\U0001F600"_s + QString(13, u'y') +
                                    u"|e\u0301"_s + QString(14, u'z'));
         QCOMPARE(pane.PaneText(), word);
@@ -181,7 +183,7 @@ private slots:
         morv::MemoPane pane;
         pane.resize(400, 300);
         pane.show();
-        QVERIFY(pane.SetPaneText(Joined(kPieces)));
+        pane.SetPaneText(Joined(kPieces));
         QCOMPARE(Blocks(pane), kPieces);
 
         const qsizetype anchor = caret.indexOf(u'[');
@@ -220,7 +222,7 @@ private slots:
     void CopyOverJoins() {
         SmallPieces small;
         morv::MemoPane pane;
-        QVERIFY(pane.SetPaneText(Joined(kPieces)));
+        pane.SetPaneText(Joined(kPieces));
         QTextCursor cursor(pane.document());
         cursor.setPosition(3);
         cursor.setPosition(At(u"start¶aaa bbb ccc ddd |eee fff ggg hhh |ii^i jjj kkk lll¶end"_s),
@@ -233,7 +235,7 @@ private slots:
 
     // Filled with questions in between: at least every million units, and a "no" leaves the
     // pane as a new one.
-    void SetPaneTextAsksAndStops() {
+    void FillPaneAsksAndStops() {
         morv::MemoPane pane;
         // A long paragraph, then short ones: a question comes in the middle of either.
         QString text = u"Инт – первая строка\r\n"_s;
@@ -243,16 +245,20 @@ private slots:
         while (text.size() < 2'400'000) {
             text += u"\r\nРесп – строка"_s;
         }
-        QVERIFY(pane.SetPaneText(text));
+        pane.SetPaneText(text);
         QCOMPARE(pane.PaneText(), text);
         std::vector<qsizetype> asked;
-        QVERIFY(pane.SetPaneText(text, [&](qsizetype done, qsizetype total) {
-            [&] { QCOMPARE(total, text.size()); }();
-            asked.push_back(done);
-            return true;
-        }));
+        QVERIFY(pane.FillPane(text, morv::AnsweringBreath([&](qsizetype done, qsizetype total) {
+                                  [&] { QCOMPARE(total, text.size()); }();
+                                  asked.push_back(done);
+                                  return true;
+                              }))
+                    .RunToEnd());
         QCOMPARE(pane.PaneText(), text);
-        QCOMPARE(pane.PaneText([](qsizetype, qsizetype) { return true; }), text);
+        QCOMPARE(
+            pane.GatherPaneText(morv::AnsweringBreath([](qsizetype, qsizetype) { return true; }))
+                .RunToEnd(),
+            text);
         QVERIFY(morv::JoinPositions(*pane.document()).size() > 100);
         QVERIFY(!pane.document()->isModified());
         QVERIFY(!pane.document()->isUndoAvailable());
@@ -266,7 +272,9 @@ private slots:
         }
 
         int questions = 0;
-        QVERIFY(!pane.SetPaneText(text, [&](qsizetype, qsizetype) { return ++questions < 2; }));
+        QVERIFY(!pane.FillPane(text, morv::AnsweringBreath(
+                                         [&](qsizetype, qsizetype) { return ++questions < 2; }))
+                     .RunToEnd());
         QCOMPARE(questions, 2);
         QVERIFY(pane.document()->isEmpty());
         QVERIFY(!pane.document()->isModified());
@@ -347,7 +355,7 @@ private slots:
         pane.resize(400, 300);
         pane.show();
         QVERIFY(QTest::qWaitForWindowExposed(&pane));
-        QVERIFY(pane.SetPaneText(Joined(kPieces)));
+        pane.SetPaneText(Joined(kPieces));
         QTextCursor middle(pane.document());
         middle.setPosition(At(u"start¶aaa bbb ccc ddd |eee f^ff ggg hhh |iii jjj kkk lll¶end"_s));
         const QPoint at = pane.cursorRect(middle).center();
@@ -391,7 +399,7 @@ private slots:
             file.write(original);
         }
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         QVERIFY(morv::JoinPositions(*w->sourcePane->document()).size() > 5);
         QTextCursor start(w->sourcePane->document());
         w->sourcePane->setTextCursor(start);
@@ -399,6 +407,7 @@ private slots:
         QTest::keyClick(w->sourcePane, Qt::Key_Backspace);
         BoxAnswerer answerer;
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(ReadBytes(path), original);
     }
 };

@@ -24,6 +24,8 @@
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::kPlainCaption;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
@@ -113,7 +115,7 @@ private slots:
         FileFolder folder;
         const QString path = folder.CopyOf(u"interview.docx"_s);
         EndableWindow e;
-        QVERIFY(e.w->Transcripts()->Open(path));
+        QVERIFY(Finished(e.w->Transcripts()->Open(path)));
         if (edited) {
             TypeText(e.w->sourcePane, u"Ж"_s);
         }
@@ -157,7 +159,7 @@ private slots:
         const QString other = folder.CopyOf(u"interview.docx"_s);
         const QByteArray old = ReadBytes(path);
         EndableWindow e;
-        QVERIFY(e.w->Transcripts()->Open(path));
+        QVERIFY(Finished(e.w->Transcripts()->Open(path)));
         TypeText(e.w->sourcePane, u"Ж"_s);
         const QString text = e.w->sourcePane->PaneText();
         const QString dir = folder.dir.path();
@@ -165,7 +167,8 @@ private slots:
                         [dir, saving] { return !saving || !SaveTemporaries(dir).isEmpty(); });
         gate.OnHeld([] { std::raise(SIGTERM); });
 
-        QVERIFY(!(saving ? e.w->Transcripts()->Save() : e.w->Transcripts()->Open(other)));
+        QVERIFY(!(saving ? Finished(e.w->Transcripts()->Save())
+                         : Finished(e.w->Transcripts()->Open(other))));
         QTRY_VERIFY(e.w->IsEnding());
         QVERIFY(!e.w->isVisible());
         QVERIFY(gate.Held());
@@ -220,7 +223,7 @@ private slots:
         QString edited;
         {
             EndableWindow e;
-            QVERIFY(e.w->Transcripts()->Open(path));
+            QVERIFY(Finished(e.w->Transcripts()->Open(path)));
             e.w->sourcePane->moveCursor(QTextCursor::Start);
             TypeText(e.w->sourcePane, u"Ж"_s);
             edited = e.w->sourcePane->PaneText();
@@ -233,7 +236,7 @@ private slots:
         auto* chooser = morv::testing::UseScriptedChooser(*w.form);
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
-        w->OpenAtStart({});
+        Finished(w->OpenAtStart({}));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY2(answerer.Seen().front().text.contains(u"«utf8_lf.txt»"_s),
                  qPrintable(answerer.Seen().front().text));
@@ -252,6 +255,7 @@ private slots:
         QApplication::setActiveWindow(w.form.get());  // back from the box
         QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 0);
         QCOMPARE(ReadBytes(path), "\xD0\x96"_ba + original);
         w->close();
@@ -287,7 +291,7 @@ private slots:
         ShownWindow w;
         BoxAnswerer answerer;
         answerer.AnswerWith(QMessageBox::Yes);
-        w->OpenAtStart({});
+        Finished(w->OpenAtStart({}));
         QCOMPARE(w->sourcePane->PaneText(), after);
         QVERIFY(w->Transcripts()->HasUnsavedEdits());
         w->sourcePane->undo();
@@ -324,7 +328,7 @@ private slots:
             return QString();
         });
         self = &answerer;
-        w->OpenAtStart({});
+        Finished(w->OpenAtStart({}));
         QCOMPARE(answerer.Seen().size(), size_t(2));
         QCOMPARE(w->sourcePane->PaneText(), u"старые правки"_s);
         QCOMPARE(state.RecoveryFiles(), QStringList{u"recovery-1-1.json"_s});

@@ -16,6 +16,7 @@
 #include "settings/morv_settings.h"
 #include "tests/recording_sink.h"
 #include "tests/ui/box_answerer.h"
+#include "tests/ui/transcript_fixture.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "ui/files/transcript_commands.h"
@@ -262,7 +263,7 @@ private slots:
         connect(&actor, &QTimer::timeout, [&] {
             if (!opened && w->CurrentRun() != nullptr && w->reportPane->blockCount() >= 100) {
                 opened = true;
-                QVERIFY(w->Transcripts()->Open(path));
+                QVERIFY(morv::testing::Finished(w->Transcripts()->Open(path)));
             }
         });
         actor.start(0);

@@ -3,12 +3,15 @@
 // place of the dialogs.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "ui/files/file_chooser.h"
@@ -19,6 +22,40 @@
 namespace morv::testing {
 
 inline const QString kPlainCaption = QStringLiteral("Находим недостающие кавычки");
+
+// Runs an open, a save or another command to its end, as the window's event loop would, and
+// gives its result.
+template <class T>
+T Finished(Resumable<T> work) {
+    std::optional<T> result;
+    std::exception_ptr failure;
+    bool ended = false;
+    std::move(work).Start(
+        [&](T value) {
+            result = std::move(value);
+            ended = true;
+        },
+        [&] {
+            failure = std::current_exception();
+            ended = true;
+        });
+    const QDeadlineTimer deadline(std::chrono::minutes(2));
+    while (!ended && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    }
+    if (!ended) {
+        qFatal("An open or a save did not end");
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+    return std::move(*result);
+}
+
+// Once a key has started an open or a save: true when it has ended.
+inline bool FileWorkEnded(const MainWindow* w) {
+    return QTest::qWaitFor([w] { return !w->Transcripts()->Busy(); }, 120'000);
+}
 
 // A file under tests/data/documents.
 inline QString DocumentFixture(const QString& name) {

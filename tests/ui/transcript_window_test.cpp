@@ -32,6 +32,8 @@ using morv::TranscriptFormat;
 using morv::testing::BoxAnswerer;
 using morv::testing::DocumentFixture;
 using morv::testing::FileFolder;
+using morv::testing::FileWorkEnded;
+using morv::testing::Finished;
 using morv::testing::kPlainCaption;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
@@ -142,7 +144,7 @@ private slots:
         ShownWindow w;
         QCOMPARE(w->windowTitle(), kPlainCaption);
         BoxAnswerer answerer;
-        w->OpenAtStart({relative ? fixture : path, u"second.txt"_s});
+        Finished(w->OpenAtStart({relative ? fixture : path, u"second.txt"_s}));
         QDir::setCurrent(before);
 
         QCOMPARE(answerer.Seen().size(), size_t(0));
@@ -176,11 +178,11 @@ private slots:
         FileFolder folder;
         const QString opened = folder.CopyOf(u"utf8_lf.txt"_s);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(opened));
+        QVERIFY(Finished(w->Transcripts()->Open(opened)));
         TypeAtStart(w, u"Ж"_s);
         const QString text = w->sourcePane->PaneText();
         BoxAnswerer answerer;
-        QVERIFY(!w->Transcripts()->Open(path));
+        QVERIFY(!Finished(w->Transcripts()->Open(path)));
         QCOMPARE(answerer.Seen().size(), size_t(1));  // no question about the edits
         QCOMPARE(answerer.Seen().front().icon, QMessageBox::Critical);
         QVERIFY2(answerer.Seen().front().text.contains(QFileInfo(path).fileName()),
@@ -234,10 +236,12 @@ private slots:
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toOpen = DocumentFixture(u"interview.docx"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_O, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(w->sourcePane->PaneText(), LibraryText(chooser->toOpen));
 
         chooser->toOpen = DocumentFixture(u"utf8_lf.txt"_s);
         const QStringList entries = OpenSourceMenu(w, u"Открыть…"_s);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(entries.mid(0, 6),
                  (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s, u"Кодировка"_s,
                               u"Записывать правки как исправления"_s, u"-"_s}));
@@ -280,7 +284,7 @@ private slots:
         const QString path = folder.CopyOf(u"utf8_lf.txt"_s);
         const QByteArray original = ReadBytes(path);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         if (edit == u"type") {
             TypeAtStart(w, u"Ж"_s);
         } else if (edit == u"paste") {
@@ -299,7 +303,8 @@ private slots:
             QCOMPARE(answerer.Seen().front().text, u"Сохранить изменения?"_s);
             QCOMPARE(answerer.Seen().front().title, w->Title());
         }
-        QCOMPARE(w->IsEnding(), closed);
+        QVERIFY(FileWorkEnded(&*w));  // a save asked for: the window closes once it is over
+        QTRY_COMPARE(w->IsEnding(), closed);
         QCOMPARE(w->isVisible(), !closed);
         QCOMPARE(w->sourcePane->PaneText(), text);
         if (saved && text.isEmpty()) {
@@ -328,7 +333,7 @@ private slots:
         const QByteArray original = ReadBytes(first);
         const QString second = DocumentFixture(u"interview.docx"_s);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(first));
+        QVERIFY(Finished(w->Transcripts()->Open(first)));
         TypeAtStart(w, u"Ж"_s);
         const QString edited = w->sourcePane->PaneText();
 
@@ -373,14 +378,17 @@ private slots:
         const QByteArray original = ReadBytes(path);
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         BoxAnswerer answerer;
 
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(ReadBytes(path), original);
 
         TypeAtStart(w, u"Ж"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(ReadBytes(path),
                  original.left(markLength) + typedBytes + original.mid(markLength));
         QVERIFY(!w->isWindowModified());
@@ -408,10 +416,12 @@ private slots:
         ShownWindow w;
         auto* chooser = UseScriptedChooser(*w.form);
         chooser->toSave = folder.Path(saveAs);
-        QVERIFY(w->Transcripts()->Open(source));
+        QVERIFY(Finished(w->Transcripts()->Open(source)));
         TypeAtStart(w, u"Ж"_s);
 
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 1);
         const QString own = QFileInfo(fixture).suffix();
         QStringList offered;
@@ -440,6 +450,7 @@ private slots:
 
         TypeAtStart(w, u"Ё"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 1);  // its own file now
         QCOMPARE(LibraryText(chooser->toSave), saved());
         QCOMPARE(ReadBytes(source), original);
@@ -453,6 +464,7 @@ private slots:
         auto* chooser = UseScriptedChooser(*w.form);
         TypeText(w->sourcePane, u"«Текст»"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 1);
         QCOMPARE(chooser->offered[0].suffix, u"txt"_s);
         QCOMPARE(w->Transcripts()->FilePath(), QString());
@@ -460,6 +472,7 @@ private slots:
 
         chooser->toSave = folder.Path(u"новый.txt"_s);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(chooser->saveQuestions, 2);
         QCOMPARE(ReadBytes(chooser->toSave), "«Текст»"_ba);
         QCOMPARE(ShownCaption(w), u"новый.txt — "_s + kPlainCaption);
@@ -477,11 +490,12 @@ private slots:
         const QString path = folder.CopyOf(u"windows1251_crlf.txt"_s);
         const QByteArray original = ReadBytes(path);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeAtStart(w, u"中"_s);
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY(answerer.Seen().front().text.contains(u"windows1251_crlf.txt"_s));
         QVERIFY(answerer.Seen().front().text.contains(u"UTF-8"_s));
@@ -515,6 +529,7 @@ private slots:
         BoxAnswerer answerer;
         answerer.AnswerWith(answer);
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QVERIFY2(answerer.Seen().front().text.contains(u"2 шт."_s),
                  qPrintable(answerer.Seen().front().text));
@@ -535,11 +550,12 @@ private slots:
         const QString path = folder.Path(u"gone/a.txt"_s);
         morv::testing::WriteBytes(path, "«а»\n"_ba);
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         TypeAtStart(w, u"Ж"_s);
         QVERIFY(QDir(folder.Path(u"gone"_s)).removeRecursively());
         BoxAnswerer answerer;
         QTest::keyClick(w->sourcePane, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(FileWorkEnded(&*w));
         QCOMPARE(answerer.Seen().size(), size_t(1));
         QCOMPARE(answerer.Seen().front().icon, QMessageBox::Critical);
         QVERIFY(answerer.Seen().front().text.contains(u"a.txt"_s));
@@ -589,7 +605,7 @@ private slots:
         QVERIFY(morv::SaveTranscriptOdt(path, u"Инт – «Где вы учились?\r\nРесп – В школе)"_s)
                     .Succeeded());
         ShownWindow w;
-        QVERIFY(w->Transcripts()->Open(path));
+        QVERIFY(Finished(w->Transcripts()->Open(path)));
         w->guillemetsBox->setChecked(true);
         w->parenthesesBox->setChecked(true);
         BoxAnswerer answerer;
@@ -608,7 +624,7 @@ private slots:
         // Another file leaves nothing of the last one's run in view.
         const QString other = folder.Path(u"other.odt"_s);
         QVERIFY(morv::SaveTranscriptOdt(other, u"Инт – «ещё»"_s).Succeeded());
-        QVERIFY(w->Transcripts()->Open(other));
+        QVERIFY(Finished(w->Transcripts()->Open(other)));
         QCOMPARE(w->reportPane->PaneText(), QString());
         QCOMPARE(w->statusLine->text(), QString());
         QCOMPARE(w->FindingValues()->Size(), std::size_t(0));

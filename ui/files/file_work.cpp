@@ -1,7 +1,6 @@
 #include "ui/files/file_work.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
@@ -65,57 +64,83 @@ void FileWork::End() {
 
 void FileWork::Stop() {
     stopped_ = true;
-    if (loop_ != nullptr) {
-        loop_->quit();
+    if (waiting_) {
+        // From the event loop, not from within whatever called this (a key's filter, a close).
+        QMetaObject::invokeMethod(
+            this, [this, number = waitNumber_] { ResumeWaiting(number); }, Qt::QueuedConnection);
     }
 }
 
-bool FileWork::RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
-                           qint64 to) {
-    if (stopped_) {
+void FileWork::ResumeWaiting(quint64 waitNumber) {
+    if (waiting_ && waitNumber == waitNumber_) {
+        std::exchange(waiting_, {}).resume();
+    }
+}
+
+FileWork::WorkerStep::WorkerStep(FileWork& work, StepKind kind,
+                                 std::function<void(const KeepGoing&)> step, qint64 from, qint64 to)
+    : work_(work), kind_(kind), step_(std::move(step)), from_(from), to_(to) {}
+
+FileWork::WorkerStep::~WorkerStep() {
+    delete poll_;
+}
+
+void FileWork::WorkerStep::await_suspend(std::coroutine_handle<> awaiter) {
+    work_.waiting_ = awaiter;
+    const quint64 number = ++work_.waitNumber_;
+    job_ = std::make_unique<WorkerJob>();
+    job_->questionHook = work_.workerQuestionHook;
+    job_->Start(kind_ == StepKind::kWrites ? JobKind::kWrites : JobKind::kReads, std::move(step_),
+                &work_, [&work = work_, number] { work.ResumeWaiting(number); });
+    poll_ = new QTimer;
+    poll_->setInterval(kPollMs);
+    QObject::connect(poll_, &QTimer::timeout, &work_, [this] {
+        work_.ShowProgress(from_ + qint64(job_->Progress() * double(to_ - from_)), kWholeWork);
+    });
+    poll_->start();
+}
+
+bool FileWork::WorkerStep::await_resume() {
+    if (job_ == nullptr) {
+        return false;  // stopped before it began
+    }
+    delete std::exchange(poll_, nullptr);
+    if (!job_->Ended()) {
+        job_->Leave();  // it ends on its own, and nobody looks at what it found
         return false;
     }
-    auto job = std::make_unique<WorkerJob>();
-    job->questionHook = workerQuestionHook;
-    QEventLoop loop;
-    job->Start(kind == StepKind::kWrites ? JobKind::kWrites : JobKind::kReads, std::move(step),
-               this, [&loop] { loop.quit(); });
-    QTimer poll;
-    poll.setInterval(kPollMs);
-    connect(&poll, &QTimer::timeout, &loop,
-            [&] { ShowProgress(from + qint64(job->Progress() * double(to - from)), kWholeWork); });
-    poll.start();
-    loop_ = &loop;
-    loop.exec();
-    loop_ = nullptr;
-    if (!job->Ended()) {
-        job->Leave();  // it ends on its own, and nobody looks at what it found
-        return false;
-    }
-    job->Wait();
-    if (const std::exception_ptr failure = job->Failure()) {
+    job_->Wait();
+    if (const std::exception_ptr failure = job_->Failure()) {
         std::rethrow_exception(failure);
     }
     return true;  // ended as the stop came: what it did stands
 }
 
-KeepGoing FileWork::HereStep(qint64 from, qint64 to) {
-    return [this, from, to](qint64 done, qint64 total) {
-        if (hereQuestionHook) {
-            hereQuestionHook(from, to);
-        }
-        if (stopped_) {
-            return false;
-        }
-        if (sinceEvents_.elapsed() >= kEventsMs) {
-            const double part =
-                total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0.0;
-            ShowProgress(from + qint64(part * double(to - from)), kWholeWork);
-            QCoreApplication::processEvents();
-            sinceEvents_.restart();
-        }
-        return !stopped_;
+void FileWork::NextTurn::await_suspend(std::coroutine_handle<> awaiter) {
+    QMetaObject::invokeMethod(
+        &work_, [awaiter] { awaiter.resume(); }, Qt::QueuedConnection);
+}
+
+Breath FileWork::HereStep(qint64 from, qint64 to) {
+    return [this, from, to](qsizetype done, qsizetype total) {
+        return Breathe(from, to, done, total);
     };
+}
+
+Resumable<bool> FileWork::Breathe(qint64 from, qint64 to, qint64 done, qint64 total) {
+    if (hereQuestionHook) {
+        hereQuestionHook(from, to);
+    }
+    if (stopped_) {
+        co_return false;
+    }
+    if (sinceEvents_.elapsed() >= kEventsMs) {
+        const double part = total > 0 ? std::clamp(double(done) / double(total), 0.0, 1.0) : 0.0;
+        ShowProgress(from + qint64(part * double(to - from)), kWholeWork);
+        co_await NextTurn(*this);
+        sinceEvents_.restart();
+    }
+    co_return !stopped_;
 }
 
 void FileWork::ShowProgress(qint64 done, qint64 total) {

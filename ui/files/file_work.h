@@ -1,8 +1,10 @@
 // Keeps the window alive while a transcript file is opened or saved.
 //
-// An open or a save is work in steps: some run on a thread of their own (reading and decoding
-// a file, laying the text over a document, writing), some here on the user-interface thread in
-// pieces (filling the source pane, gathering its text). Meanwhile the window repaints and its
+// An open or a save is work in steps, a coroutine (resumable.h) that awaits each: some run on a
+// thread of their own (reading and decoding a file, laying the text over a document, writing),
+// some here on the user-interface thread in pieces (filling the source pane, gathering its
+// text), between which the window's own event loop takes its turn. No step waits in an event
+// loop of its own. Meanwhile the window repaints and its
 // timers, the session manager and the signal notifier are served, but it takes no input: keys,
 // clicks, the wheel and drops aimed at it are dropped, so that nothing can start another
 // command or edit the pane half-way, and the pointer shows that it is busy. Once the work has
@@ -21,17 +23,20 @@
 #include <QObject>
 #include <QString>
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #include "documents/keep_going.h"
+#include "ui/widgets/piece_insertion.h"
+#include "ui/widgets/resumable.h"
 #include "ui/work/delayed_progress.h"
 #include "ui/work/window_state.h"
 #include "ui/work/work_input_filter.h"
 #include "ui/work/worker_job.h"
 
-class QEventLoop;
+class QTimer;
 class QWidget;
 
 namespace morv {
@@ -47,28 +52,32 @@ public:
     explicit FileWork(QWidget* window);
     ~FileWork() override;
 
-    // Runs `step` on a worker thread and returns its result once it has ended, or nothing once
+    // Runs `step` on a worker thread and gives its result once it has ended, or nothing once
     // the work was stopped before it ended. Its progress is shown as the part from `from` to `to`
     // (of kWholeWork) of the whole work. An exception from the step is thrown here.
     template <class Result>
-    std::optional<Result> OnWorker(StepKind kind, std::function<Result(const KeepGoing&)> step,
-                                   qint64 from, qint64 to) {
+    Resumable<std::optional<Result>> OnWorker(StepKind kind,
+                                              std::function<Result(const KeepGoing&)> step,
+                                              qint64 from, qint64 to) {
         auto result = std::make_shared<std::optional<Result>>();
-        if (!RunOnWorker(
-                kind,
-                [result, step = std::move(step)](const KeepGoing& keepGoing) {
-                    *result = step(keepGoing);
-                },
-                from, to)) {
-            return std::nullopt;
+        // Named, not temporaries of the co_await expression: GCC 12 destroys some of those
+        // twice.
+        std::function<void(const KeepGoing&)> filling =
+            [result, step = std::move(step)](const KeepGoing& keepGoing) {
+                *result = step(keepGoing);
+            };
+        WorkerStep worker(*this, kind, std::move(filling), from, to);
+        const bool ended = co_await worker;
+        if (!ended) {
+            co_return std::nullopt;
         }
-        return std::move(*result);
+        co_return std::move(*result);
     }
 
     // For a step on this thread: shows its progress as the part from `from` to `to` of the
-    // whole, lets the window's events through (about every 20 ms, whatever the step asks), and
-    // says false once the work was stopped.
-    KeepGoing HereStep(qint64 from, qint64 to);
+    // whole, lets the window's event loop take its turn (about every 20 ms, whatever the step
+    // asks), and answers false once the work was stopped.
+    Breath HereStep(qint64 from, qint64 to);
 
     bool Busy() const { return depth_ > 0; }
     // What the work under way does; only while Busy.
@@ -105,8 +114,42 @@ public:
     };
 
 private:
-    bool RunOnWorker(StepKind kind, std::function<void(const KeepGoing&)> step, qint64 from,
-                     qint64 to);
+    // Awaited: starts the job, and is resumed when it ends or the work is stopped. True when
+    // the step ended (as it was, or by throwing: then that is thrown here).
+    class WorkerStep {
+    public:
+        WorkerStep(FileWork& work, StepKind kind, std::function<void(const KeepGoing&)> step,
+                   qint64 from, qint64 to);
+        ~WorkerStep();
+        bool await_ready() const { return work_.stopped_; }
+        void await_suspend(std::coroutine_handle<> awaiter);
+        bool await_resume();
+
+    private:
+        FileWork& work_;
+        StepKind kind_;
+        std::function<void(const KeepGoing&)> step_;
+        qint64 from_;
+        qint64 to_;
+        std::unique_ptr<WorkerJob> job_;
+        QTimer* poll_ = nullptr;
+    };
+
+    // Awaited: the window's event loop takes a turn first.
+    class NextTurn {
+    public:
+        explicit NextTurn(FileWork& work) : work_(work) {}
+        bool await_ready() const { return false; }
+        void await_suspend(std::coroutine_handle<> awaiter);
+        void await_resume() {}
+
+    private:
+        FileWork& work_;
+    };
+
+    Resumable<bool> Breathe(qint64 from, qint64 to, qint64 done, qint64 total);
+    // Resumes what waits for a worker step, if it still waits for the one `waitNumber` counts.
+    void ResumeWaiting(quint64 waitNumber);
     void Begin(FileTask task);
     void End();
     void ShowProgress(qint64 done, qint64 total);
@@ -118,7 +161,8 @@ private:
     QElapsedTimer sinceEvents_;
     WorkInputFilter input_;
     DelayedProgress progress_;
-    QEventLoop* loop_ = nullptr;  // waiting for a worker step
+    std::coroutine_handle<> waiting_;  // for a worker step
+    quint64 waitNumber_ = 0;           // counts the waits for worker steps
 };
 
 // For the program's end: the saves that stopped work left running are given `timeout` to see

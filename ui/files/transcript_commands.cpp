@@ -55,8 +55,8 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
       chooser_(std::make_unique<FileDialogChooser>()),
       encoding_(new EncodingChoice(window, title_,
                                    [this](TextEncoding encoding) {
-                                       const QString path = path_;  // a save may reset path_
-                                       Open(path, encoding);
+                                       // path_ as it is now: a save may reset it meanwhile
+                                       Start(Open(path_, encoding));
                                    })),
       documents_(new DocumentSaving(window)),
       work_(new FileWork(window)),
@@ -70,8 +70,8 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
                       window)) {
     auto guarded = [](auto handler) { return [handler] { RunGuarded(handler); }; };
     connect(open_, &QAction::triggered, this, guarded([this] { ChooseAndOpen(); }));
-    connect(save_, &QAction::triggered, this, guarded([this] { Save(); }));
-    connect(saveAs_, &QAction::triggered, this, guarded([this] { SaveAs(); }));
+    connect(save_, &QAction::triggered, this, guarded([this] { Start(Save()); }));
+    connect(saveAs_, &QAction::triggered, this, guarded([this] { Start(SaveAs()); }));
     // Fields with an undo of their own take these keys first (as a shortcut override).
     connect(undo_, &QAction::triggered, pane_, &QPlainTextEdit::undo);
     connect(redo_, &QAction::triggered, pane_, &QPlainTextEdit::redo);
@@ -129,19 +129,26 @@ bool TranscriptCommands::UnsavedEditsKept() const {
     return editsKept_ && HasUnsavedEdits();
 }
 
-bool TranscriptCommands::SettleUnsavedEdits() {
+void TranscriptCommands::Start(Resumable<bool> command) {
+    std::move(command).Start([](bool) {}, [] { ReportCurrentException(); });
+}
+
+Resumable<bool> TranscriptCommands::SettleUnsavedEdits() {
     if (!HasUnsavedEdits() || editsKept_) {
-        return true;
+        co_return true;
     }
     switch (AskToSaveChanges(window_, title_)) {
         case UnsavedEditsAnswer::Save:
-            return !Ending() && Save();
+            if (Ending()) {
+                co_return false;
+            }
+            co_return co_await Save();
         case UnsavedEditsAnswer::Discard:
-            return !Ending();
+            co_return !Ending();
         case UnsavedEditsAnswer::Cancel:
             break;
     }
-    return false;
+    co_return false;
 }
 
 void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
@@ -173,8 +180,8 @@ void TranscriptCommands::ReplaceText(const QString& text, bool fromClipboard) {
     UpdateCaption();
 }
 
-bool TranscriptCommands::RestoreEdits(const QString& text, const QString& sourcePath,
-                                      const QString& replacedEdits) {
+Resumable<bool> TranscriptCommands::RestoreEdits(QString text, QString sourcePath,
+                                                 QString replacedEdits) {
     closing_ = false;
     FileWork::Scope work(*work_, kOpening);
     Transcript restored;
@@ -182,9 +189,10 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     std::optional<FileStamp> stamp;
     std::vector<OutsideText> outside;
     if (!sourcePath.isEmpty()) {
-        std::optional<FileRead> read = Read(sourcePath, std::nullopt);
+        Resumable<std::optional<FileRead>> reading = Read(sourcePath, std::nullopt);
+        std::optional<FileRead> read = co_await std::move(reading);
         if (!read) {
-            return false;
+            co_return false;
         }
         if (read->Succeeded()) {
             OpenedTranscript& opened = read->Value();
@@ -196,100 +204,113 @@ bool TranscriptCommands::RestoreEdits(const QString& text, const QString& source
     }
     if (replacedEdits.isNull()) {
         restored.text = text;
-        if (!Show(restored, path, stamp, outside)) {
-            return false;
+        Resumable<bool> showing = Show(std::move(restored), path, stamp, std::move(outside));
+        if (!co_await std::move(showing)) {
+            co_return false;
         }
         pane_->document()->setModified(true);
-        return true;
+        co_return true;
     }
     // As they were: the replaced edits one undo step behind the text.
     restored.text = replacedEdits;
-    if (!Show(restored, path, stamp, std::move(outside))) {
-        return false;
+    Resumable<bool> showing = Show(std::move(restored), path, stamp, std::move(outside));
+    if (!co_await std::move(showing)) {
+        co_return false;
     }
     pane_->document()->setModified(true);
     ReplaceText(text, false);
-    return true;
+    co_return true;
 }
 
-std::optional<TranscriptCommands::FileRead> TranscriptCommands::Read(
-    const QString& path, std::optional<TextEncoding> encoding) {
+Resumable<std::optional<TranscriptCommands::FileRead>> TranscriptCommands::Read(
+    QString path, std::optional<TextEncoding> encoding) {
     FileWork::Scope work(*work_, kOpening);
-    std::optional<FileRead> read = work_->OnWorker<FileRead>(
-        StepKind::kReads,
-        [path, encoding](const KeepGoing& keepGoing) {
-            return OpenTranscript(path, encoding, keepGoing);
-        },
-        0, kRead);
+    std::function<FileRead(const KeepGoing&)> step = [path, encoding](const KeepGoing& keepGoing) {
+        return OpenTranscript(path, encoding, keepGoing);
+    };
+    Resumable<std::optional<FileRead>> reading =
+        work_->OnWorker<FileRead>(StepKind::kReads, std::move(step), 0, kRead);
+    std::optional<FileRead> read = co_await std::move(reading);
     if (read && read->IsStopped()) {
-        return std::nullopt;
+        co_return std::nullopt;
     }
-    return read;
+    co_return read;
 }
 
-bool TranscriptCommands::Open(const QString& path, std::optional<TextEncoding> encoding) {
+Resumable<bool> TranscriptCommands::Open(QString path, std::optional<TextEncoding> encoding) {
     if (Ending()) {
-        return false;
+        co_return false;
     }
     closing_ = false;
     // One piece of work from the read to the filled pane, unless a question comes between.
     std::optional<FileWork::Scope> work(std::in_place, *work_, kOpening);
     // Read first: a file that cannot be opened costs no question about the pane's edits.
-    std::optional<FileRead> read = Read(path, encoding);
+    Resumable<std::optional<FileRead>> reading = Read(path, encoding);
+    std::optional<FileRead> read = co_await std::move(reading);
     if (!read) {
-        return false;
+        co_return false;
     }
     if (!read->Succeeded()) {
         work.reset();
         ShowErrorBox(window_, title_, read->Message());
-        return false;
+        co_return false;
     }
     if (HasUnsavedEdits() && !editsKept_) {
         work.reset();
-        if (!SettleUnsavedEdits()) {
-            return false;
+        if (!co_await SettleUnsavedEdits()) {
+            co_return false;
         }
         work.emplace(*work_, kOpening);
         // Reopening: what the question may just have saved is what to read.
-        if (encoding && !(read = Read(path, encoding))) {
-            return false;
+        if (encoding) {
+            Resumable<std::optional<FileRead>> again = Read(path, encoding);
+            if (!(read = co_await std::move(again))) {
+                co_return false;
+            }
         }
         if (!read->Succeeded()) {
             work.reset();
             ShowErrorBox(window_, title_, read->Message());
-            return false;
+            co_return false;
         }
     }
     OpenedTranscript& opened = read->Value();
-    return Show(opened.transcript, opened.path, opened.stamp, std::move(opened.outside));
+    Resumable<bool> showing =
+        Show(std::move(opened.transcript), opened.path, opened.stamp, std::move(opened.outside));
+    co_return co_await std::move(showing);
 }
 
 void TranscriptCommands::ChooseAndOpen() {
     const QString folder = path_.isEmpty() ? QString() : QFileInfo(path_).absolutePath();
     const QString path = chooser_->ChooseFileToOpen(window_, folder);
     if (!path.isEmpty()) {
-        Open(path);
+        Start(Open(path));
     }
 }
 
-bool TranscriptCommands::Save() {
+Resumable<bool> TranscriptCommands::Save() {
     if (!saveAsOnlyReason_.isEmpty()) {
         ShowNotice(window_, title_, saveAsOnlyReason_);
-        return !Ending() && SaveAs();
+        if (Ending()) {
+            co_return false;
+        }
+        co_return co_await SaveAs();
     }
     if (path_.isEmpty()) {
-        return SaveAs();
+        co_return co_await SaveAs();
     }
-    return WriteTo(path_, format_);
+    Resumable<bool> writing = WriteTo(path_, format_);
+    co_return co_await std::move(writing);
 }
 
-bool TranscriptCommands::SaveAs() {
+Resumable<bool> TranscriptCommands::SaveAs() {
     const std::vector<SaveKind> kinds = SaveKinds();
     const QString path = chooser_->ChooseFileToSave(window_, SuggestedPath(kinds.front()), kinds);
     if (path.isEmpty() || Ending()) {
-        return false;
+        co_return false;
     }
-    return WriteTo(path, FormatForSaveName(path));
+    Resumable<bool> writing = WriteTo(path, FormatForSaveName(path));
+    co_return co_await std::move(writing);
 }
 
 void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
@@ -304,9 +325,9 @@ void TranscriptCommands::ShowPaneMenu(const QPoint& viewportPosition) {
     menu->exec(pane_->viewport()->mapToGlobal(viewportPosition));
 }
 
-bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
-                              const std::optional<FileStamp>& stamp,
-                              std::vector<OutsideText> outside) {
+Resumable<bool> TranscriptCommands::Show(Transcript transcript, QString path,
+                                         std::optional<FileStamp> stamp,
+                                         std::vector<OutsideText> outside) {
     FileWork::Scope work(*work_, kOpening);
     // Kept to put the pane back as it was, should the filling be stopped.
     QTextDocument* document = pane_->document();
@@ -314,12 +335,14 @@ bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
     const bool wasKept = editsKept_;
     const int caret = pane_->textCursor().position();
     const int scrolled = pane_->verticalScrollBar()->value();
-    const QString before = pane_->PaneText(work_->HereStep(kRead, kRead));
+    Resumable<QString> gathering = pane_->GatherPaneText(work_->HereStep(kRead, kRead));
+    const QString before = co_await std::move(gathering);
     if (work_->Stopped()) {
-        return false;
+        co_return false;
     }
     filling_ = true;
-    const bool filled = pane_->SetPaneText(transcript.text, work_->HereStep(kRead, kWholeWork));
+    Resumable<bool> filling = pane_->FillPane(transcript.text, work_->HereStep(kRead, kWholeWork));
+    const bool filled = co_await std::move(filling);
     filling_ = false;
     if (!filled) {
         if (!closing_) {
@@ -331,7 +354,7 @@ bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
         }
         document->setModified(wasModified && !closing_);
         editsKept_ = wasKept;
-        return false;
+        co_return false;
     }
     document->setModified(false);
     path_ = path;
@@ -345,32 +368,36 @@ bool TranscriptCommands::Show(const Transcript& transcript, const QString& path,
     UpdateCaption();
     emit FileShown(path_);
     emit TranscriptShown();
-    return true;
+    co_return true;
 }
 
-bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
+Resumable<bool> TranscriptCommands::WriteTo(QString path, TranscriptFormat format) {
     switch (diskCopy_.BeforeWriting(window_, title_, path)) {
         case OverwriteAnswer::Overwrite:
             break;
         case OverwriteAnswer::SaveAs:
-            return !Ending() && SaveAs();
+            if (Ending()) {
+                co_return false;
+            }
+            co_return co_await SaveAs();
         case OverwriteAnswer::Cancel:
-            return false;
+            co_return false;
     }
     if (Ending()) {
-        return false;
+        co_return false;
     }
     QString text;
     {
         FileWork::Scope work(*work_, kSaving);
-        text = pane_->PaneText(work_->HereStep(0, kGathered));
+        Resumable<QString> gathering = pane_->GatherPaneText(work_->HereStep(0, kGathered));
+        text = co_await std::move(gathering);
         if (work_->Stopped()) {
-            return false;
+            co_return false;
         }
     }
     const QString name = QFileInfo(path).fileName();
     if (!encoding_->ConfirmSave(text, QFileInfo(path_.isEmpty() ? path : path_).fileName())) {
-        return false;
+        co_return false;
     }
     ShownFile shown = Shown();
     shown.package = format_ != TranscriptFormat::PlainText && IsPackageFile(path_);
@@ -380,7 +407,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     switch (plan.way) {
         case SaveWay::kRefused:
             ShowErrorBox(window_, title_, plan.refusal);
-            return false;
+            co_return false;
         case SaveWay::kOverDocument:
             write = [source = path_, path, text,
                      tracked = documents_->Changes()](const KeepGoing& k) {
@@ -389,7 +416,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
             break;
         case SaveWay::kOpenDocument:
             if (!AgreeToOdtReplacements(window_, title_, plan.odtReplacements) || Ending()) {
-                return false;
+                co_return false;
             }
             write = [path, text](const KeepGoing& k) { return SaveTranscriptOdt(path, text, k); };
             break;
@@ -403,7 +430,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
                 if (!AskYesOrNo(window_, title_, question, QStringLiteral("Сохранить в UTF-8"),
                                 QStringLiteral("Отмена")) ||
                     Ending()) {
-                    return false;
+                    co_return false;
                 }
             }
             write = [path, text, layout = plan.layout](const KeepGoing& k) {
@@ -420,23 +447,24 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
         FileWork::Scope work(*work_, kSaving);
         savingText_ = text;
         const auto forget = qScopeGuard([this] { savingText_ = QString(); });
-        written = work_->OnWorker<Written>(
-            StepKind::kWrites,
-            [write = std::move(write), path](const KeepGoing& keepGoing) {
-                Written done{write(keepGoing), std::nullopt};
-                if (done.saved.Succeeded()) {
-                    done.stamp = StampFile(path);
-                }
-                return done;
-            },
-            kGathered, kWholeWork);
+        std::function<Written(const KeepGoing&)> step = [write = std::move(write),
+                                                         path](const KeepGoing& keepGoing) {
+            Written done{write(keepGoing), std::nullopt};
+            if (done.saved.Succeeded()) {
+                done.stamp = StampFile(path);
+            }
+            return done;
+        };
+        Resumable<std::optional<Written>> writing =
+            work_->OnWorker<Written>(StepKind::kWrites, std::move(step), kGathered, kWholeWork);
+        written = co_await std::move(writing);
     }
     if (!written || written->saved.IsStopped()) {
-        return false;  // stopped: the file as it was, the edits unsaved
+        co_return false;  // stopped: the file as it was, the edits unsaved
     }
     if (written->saved.Failed()) {
         ShowErrorBox(window_, title_, written->saved.Message());
-        return false;
+        co_return false;
     }
     writtenHere_ = plan.writtenHere;
     if (!plan.keepsOutsideTexts) {
@@ -453,7 +481,7 @@ bool TranscriptCommands::WriteTo(const QString& path, TranscriptFormat format) {
     pane_->document()->setModified(false);
     UpdateCaption();
     emit FileShown(path_);
-    return true;
+    co_return true;
 }
 
 ShownFile TranscriptCommands::Shown() const {

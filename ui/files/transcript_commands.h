@@ -18,9 +18,10 @@
 // user is asked "Сохранить изменения?" about unsaved edits, unless they are already kept in the
 // recovery file and have not changed since.
 //
-// Opening and saving keep the window alive (file_work.h): the file is read, decoded, patched
-// and written on a worker thread, and the pane is filled and its text gathered in pieces that
-// let the window's events through. Escape stops an open or a save. A stopped open leaves the
+// Opening and saving keep the window alive (file_work.h): they are coroutines that the window's
+// own event loop resumes; the file is read, decoded, patched and written on a worker thread, and
+// the pane is filled and its text gathered in pieces between which the window's events go
+// through. Escape stops an open or a save. A stopped open leaves the
 // window as it was: the pane's text, the file and the modified mark (the pane is put back as it
 // was when the filling was stopped; its undo history is gone then, and findings whose marks the
 // filling replaced stay stale). A stopped save leaves the file as it was, and the edits unsaved.
@@ -88,7 +89,7 @@ public:
 
     // Asks "Сохранить изменения?" when there are unsaved edits not kept elsewhere, and saves
     // when told to. True when the pane's text may now be given up.
-    bool SettleUnsavedEdits();
+    Resumable<bool> SettleUnsavedEdits();
 
     // The recovery file now holds the pane's text: no question until it is edited again.
     void MarkUnsavedEditsKept();
@@ -106,20 +107,25 @@ public:
     // again when it can still be read so that a save goes where the edits belong. Edits that
     // Очистить or Вставить had replaced come back one undo step behind `text`. False when the
     // reading or the filling was stopped: nothing is restored then.
-    bool RestoreEdits(const QString& text, const QString& sourcePath,
-                      const QString& replacedEdits = QString());
+    Resumable<bool> RestoreEdits(QString text, QString sourcePath,
+                                 QString replacedEdits = QString());
 
 signals:
     // The pane now shows the file at `path` (absolute), just opened or saved under it.
     void FileShown(const QString& path);
 
-public slots:
+public:
     // Reads the file, then settles unsaved edits. With `encoding`, a plain-text file is read in
     // it (the "Кодировка" submenu), after the edits are settled.
-    bool Open(const QString& path, std::optional<TextEncoding> encoding = std::nullopt);
+    Resumable<bool> Open(QString path, std::optional<TextEncoding> encoding = std::nullopt);
+    Resumable<bool> Save();
+    Resumable<bool> SaveAs();
+    // Runs a command given by the user (a key, a menu, a drop) from here to its end; what it
+    // throws is reported in an error box.
+    static void Start(Resumable<bool> command);
+
+public slots:
     void ChooseAndOpen();
-    bool Save();
-    bool SaveAs();
     void ShowPaneMenu(const QPoint& viewportPosition);
 
 signals:
@@ -131,11 +137,11 @@ private:
     // from the same bytes (opened_transcript.h).
     using FileRead = TranscriptOpening;
     // Nothing when stopped.
-    std::optional<FileRead> Read(const QString& path, std::optional<TextEncoding> encoding);
+    Resumable<std::optional<FileRead>> Read(QString path, std::optional<TextEncoding> encoding);
     // False when stopped (see the top of this file).
-    bool Show(const Transcript& transcript, const QString& path,
-              const std::optional<FileStamp>& stamp, std::vector<OutsideText> outside);
-    bool WriteTo(const QString& path, TranscriptFormat format);
+    Resumable<bool> Show(Transcript transcript, QString path, std::optional<FileStamp> stamp,
+                         std::vector<OutsideText> outside);
+    Resumable<bool> WriteTo(QString path, TranscriptFormat format);
     // What is shown, for the save plan; `package` is left false.
     ShownFile Shown() const;
     std::vector<SaveKind> SaveKinds() const;

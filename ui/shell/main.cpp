@@ -9,6 +9,7 @@
 
 #include "documents/native_file_names.h"
 #include "ui/files/file_work.h"
+#include "ui/files/transcript_commands.h"
 #include "ui/shell/command_line.h"
 #include "ui/shell/display_loss.h"
 #include "ui/shell/qt_translations.h"
@@ -36,7 +37,9 @@ int main(int argc, char* argv[]) {
                      &morv::MainWindow::KeepUnsavedEdits);
     window.show();
     // From inside the event loop, so that a signal during a question still ends the program.
-    QTimer::singleShot(0, &window, [&] { window.OpenAtStart(app.arguments().mid(1)); });
+    QTimer::singleShot(0, &window, [&] {
+        morv::TranscriptCommands::Start(window.OpenAtStart(app.arguments().mid(1)));
+    });
     const int code = app.exec();
     // An open or a save stopped by the end may still run on a thread of its own: it is given a
     // moment to remove its temporary file, then the program ends without waiting for the rest

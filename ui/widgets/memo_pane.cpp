@@ -59,7 +59,7 @@ QString MemoPane::PaneText() const {
     return text;
 }
 
-QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
+Resumable<QString> MemoPane::GatherPaneText(Breath breath) const {
     constexpr qsizetype kUnitsBetweenQuestions = 1 << 20;
     const QTextDocument* doc = document();
     for (;;) {
@@ -77,8 +77,8 @@ QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
             text += block.text();
             if (text.size() - asked >= kUnitsBetweenQuestions) {
                 asked = text.size();
-                if (!keepGoing(asked, total)) {
-                    return {};
+                if (!co_await breath(asked, total)) {
+                    co_return QString();
                 }
                 if (doc->revision() != revision) {
                     changed = true;  // the blocks walked so far may be gone
@@ -87,7 +87,7 @@ QString MemoPane::PaneText(const KeepGoing& keepGoing) const {
             }
         }
         if (!changed) {
-            return text;
+            co_return text;
         }
     }
 }
@@ -105,20 +105,31 @@ void MemoPane::Empty() {
     block.endEditBlock();
 }
 
-bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
+void MemoPane::SetPaneText(const QString& text) {
     Empty();
-    if (keepGoing && !keepGoing(0, text.size())) {
-        return false;
+    QTextDocument* doc = document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    InsertInPieces(cursor, text);
+    doc->setUndoRedoEnabled(undo);
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+}
+
+Resumable<bool> MemoPane::FillPane(QString text, Breath breath) {
+    Empty();
+    if (!co_await breath(0, text.size())) {
+        co_return false;
     }
     QTextDocument* doc = document();
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     const bool readOnly = isReadOnly();
-    if (keepGoing) {
-        setReadOnly(true);  // the questions may let the user at the pane
-    }
+    setReadOnly(true);  // the breaths may let the user at the pane
     QTextCursor cursor(doc);
-    const bool complete = InsertInPieces(cursor, text, keepGoing);
+    Resumable<bool> inserting = InsertInPiecesStepwise(cursor, text, std::move(breath));
+    const bool complete = co_await std::move(inserting);
     if (!complete) {
         Empty();
     }
@@ -126,7 +137,7 @@ bool MemoPane::SetPaneText(const QString& text, const KeepGoing& keepGoing) {
     doc->setUndoRedoEnabled(undo);
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
-    return complete;
+    co_return complete;
 }
 
 void MemoPane::InsertPaneText(QTextCursor& cursor, QStringView text) {

@@ -32,20 +32,19 @@ public:
 
     static constexpr int kLongParagraph = 10'000;
 
-    using KeepGoing = morv::KeepGoing;
-
     QString PaneText() const;
-    // The same, asking `keepGoing(done, total)` (in code units) between paragraphs, at least
-    // every million units; empty when it answers false. Should the text change meanwhile, the
-    // gathering starts over.
-    QString PaneText(const KeepGoing& keepGoing) const;
+    // The same in steps: `breath(done, total)` (in code units) is awaited between paragraphs, at
+    // least every million units; null when it answers false. Should the text change meanwhile,
+    // the gathering starts over.
+    Resumable<QString> GatherPaneText(Breath breath) const;
 
     // Shows `text` (paragraphs joined by CR LF) in place of the pane's text, as setPlainText
-    // would: no undo history, not modified, the caret at the start. `keepGoing(done, total)`
-    // (in code units of `text`) is asked before anything goes in and then at least every
-    // million units; meanwhile the pane takes no typing. When it answers false the pane is
-    // left empty and this returns false.
-    bool SetPaneText(const QString& text, const KeepGoing& keepGoing = {});
+    // would: no undo history, not modified, the caret at the start.
+    void SetPaneText(const QString& text);
+    // The same in steps: `breath(done, total)` (in code units of `text`) is awaited before
+    // anything goes in and then at least every million units; meanwhile the pane takes no
+    // typing. When it answers false the pane is left empty and this gives false.
+    Resumable<bool> FillPane(QString text, Breath breath);
 
     // Puts `text` in place of `cursor`'s selection as typing it would, in one undo step, a
     // paragraph longer than the threshold in pieces; `cursor` ends after it.

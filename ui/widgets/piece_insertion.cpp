@@ -18,26 +18,24 @@ constexpr qsizetype kUnitsBetweenQuestions = 1 << 19;
 // paint, a progress bar) sees a document that knows its own layout.
 class Questions {
 public:
-    Questions(const KeepGoing& keepGoing, QTextCursor& cursor, qsizetype total)
-        : keepGoing_(&keepGoing), cursor_(&cursor), total_(total) {}
+    Questions(Breath breath, QTextCursor& cursor, qsizetype total)
+        : breath_(std::move(breath)), cursor_(&cursor), total_(total) {}
 
-    bool Due(qsizetype done) const {
-        return keepGoing_ != nullptr && *keepGoing_ && done - asked_ >= kUnitsBetweenQuestions;
-    }
+    bool Due(qsizetype done) const { return breath_ && done - asked_ >= kUnitsBetweenQuestions; }
 
-    bool At(qsizetype done) {
+    Resumable<bool> At(qsizetype done) {
         if (!Due(done)) {
-            return true;
+            co_return true;
         }
         asked_ = done;
         cursor_->endEditBlock();
-        const bool goOn = (*keepGoing_)(done, total_);
+        const bool goOn = co_await breath_(done, total_);
         cursor_->beginEditBlock();
-        return goOn;
+        co_return goOn;
     }
 
 private:
-    const KeepGoing* keepGoing_ = nullptr;
+    Breath breath_;
     QTextCursor* cursor_ = nullptr;
     qsizetype total_ = 0;
     qsizetype asked_ = 0;
@@ -69,8 +67,8 @@ void InsertParagraphs(QTextCursor& cursor, QStringView text) {
 }
 
 // `paragraph` starts at `offset` of the whole text going in.
-bool InsertPieces(QTextCursor& cursor, QStringView paragraph, qsizetype offset,
-                  Questions& questions) {
+Resumable<bool> InsertPieces(QTextCursor& cursor, QStringView paragraph, qsizetype offset,
+                             Questions& questions) {
     const std::vector<qsizetype> lengths = PieceLengths(paragraph, PieceSizesInUse().Piece);
     qsizetype at = 0;
     for (std::size_t i = 0; i < lengths.size(); ++i) {
@@ -79,15 +77,15 @@ bool InsertPieces(QTextCursor& cursor, QStringView paragraph, qsizetype offset,
         }
         cursor.insertText(paragraph.sliced(at, lengths[i]).toString());
         at += lengths[i];
-        if (!questions.At(offset + at)) {
-            return false;
+        if (questions.Due(offset + at) && !co_await questions.At(offset + at)) {
+            co_return false;
         }
     }
-    return true;
+    co_return true;
 }
 
 // Inserts `text` at the cursor, its long paragraphs in pieces; false when told to stop.
-bool InsertAll(QTextCursor& cursor, QStringView text, Questions& questions) {
+Resumable<bool> InsertAll(QTextCursor& cursor, QStringView text, Questions& questions) {
     const qsizetype threshold = PieceSizesInUse().Threshold;
     qsizetype pending = 0;    // where the text not yet in starts
     qsizetype paragraph = 0;  // where the paragraph being read starts
@@ -97,16 +95,16 @@ bool InsertAll(QTextCursor& cursor, QStringView text, Questions& questions) {
         }
         if (i - paragraph > threshold) {
             InsertParagraphs(cursor, text.sliced(pending, paragraph - pending));
-            if (!InsertPieces(cursor, text.sliced(paragraph, i - paragraph), paragraph,
-                              questions)) {
-                return false;
+            if (!co_await InsertPieces(cursor, text.sliced(paragraph, i - paragraph), paragraph,
+                                       questions)) {
+                co_return false;
             }
             pending = i;
         } else if (questions.Due(i) || i - pending >= kUnitsBetweenQuestions) {
             InsertParagraphs(cursor, text.sliced(pending, i - pending));
             pending = i;
-            if (!questions.At(i)) {
-                return false;
+            if (!co_await questions.At(i)) {
+                co_return false;
             }
         }
         if (i < text.size()) {
@@ -115,10 +113,20 @@ bool InsertAll(QTextCursor& cursor, QStringView text, Questions& questions) {
         paragraph = i + 1;
     }
     InsertParagraphs(cursor, text.sliced(pending));
-    return true;
+    co_return true;
+}
+
+Resumable<bool> AnswerNow(bool goOn) {
+    co_return goOn;
 }
 
 }  // namespace
+
+Breath AnsweringBreath(std::function<bool(qsizetype done, qsizetype total)> answer) {
+    return [answer = std::move(answer)](qsizetype done, qsizetype total) {
+        return AnswerNow(answer(done, total));
+    };
+}
 
 // At a join, the join itself turns into the break (else an empty piece would show as an empty
 // line); it is replaced rather than given another format, as a change of format reaches the
@@ -133,12 +141,16 @@ void BreakParagraph(QTextCursor& cursor) {
     cursor.insertBlock(WithJoinMark(cursor.blockFormat(), false));
 }
 
-bool InsertInPieces(QTextCursor& cursor, QStringView text, const KeepGoing& keepGoing) {
+Resumable<bool> InsertInPiecesStepwise(QTextCursor& cursor, QStringView text, Breath breath) {
     cursor.beginEditBlock();
-    Questions questions(keepGoing, cursor, text.size());
-    const bool complete = InsertAll(cursor, text, questions);
+    Questions questions(std::move(breath), cursor, text.size());
+    const bool complete = co_await InsertAll(cursor, text, questions);
     cursor.endEditBlock();
-    return complete;
+    co_return complete;
+}
+
+void InsertInPieces(QTextCursor& cursor, QStringView text) {
+    InsertInPiecesStepwise(cursor, text, {}).RunToEnd();
 }
 
 }  // namespace morv

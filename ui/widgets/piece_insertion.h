@@ -7,17 +7,28 @@
 #include <QStringView>
 #include <functional>
 
+#include "ui/widgets/resumable.h"
+
 class QTextCursor;
 
 namespace morv {
 
-using KeepGoing = std::function<bool(qsizetype, qsizetype)>;
+// Asked by a long step on the window's thread between two parts of it, with how far it got
+// (`done` of `total` units): awaited, it may let the window's events through first, and it
+// answers whether to go on.
+using Breath = std::function<Resumable<bool>(qsizetype done, qsizetype total)>;
 
-// Inserts `text` at `cursor` (whose selection the caller has removed), which ends after it.
-// All of it is one undo step unless `keepGoing` is given: then `keepGoing(done, total)` (in
-// units of `text`) is asked at least every million units, between steps; when it answers false
-// the insertion stops there and this returns false.
-bool InsertInPieces(QTextCursor& cursor, QStringView text, const KeepGoing& keepGoing = {});
+// A breath that answers at once what `answer` says, without letting anything through.
+Breath AnsweringBreath(std::function<bool(qsizetype done, qsizetype total)> answer);
+
+// Inserts `text` at `cursor` (whose selection the caller has removed), which ends after it, as
+// one undo step.
+void InsertInPieces(QTextCursor& cursor, QStringView text);
+
+// The same in steps: `breath(done, total)` (in units of `text`) is awaited at least every
+// million units, between steps; when it answers false the insertion stops there and this gives
+// false. The caller keeps `cursor` and what `text` views until it ends.
+Resumable<bool> InsertInPiecesStepwise(QTextCursor& cursor, QStringView text, Breath breath);
 
 // Starts a new paragraph at `cursor` (no selection). Qt would give the new block the format
 // of the block it splits, join mark and all, so that the text after the cursor would go on

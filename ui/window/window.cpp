@@ -198,10 +198,31 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    if (!IsEnding() && !SettleBeforeClosing()) {
-        closing_ = WindowState::kIdle;  // the user kept the window after all
-        event->ignore();
-        return;
+    if (!IsEnding() && !settledForClosing_) {
+        // Mostly decided at once (no edits, or a question answered without a save); a save the
+        // question asked for is awaited, and the window closes once it is over (Settled).
+        auto decided = std::make_shared<std::optional<bool>>();
+        auto withinThisEvent = std::make_shared<bool>(true);
+        SettleBeforeClosing().Start(
+            [this, decided, withinThisEvent](bool settled) {
+                if (*withinThisEvent) {
+                    *decided = settled;
+                } else {
+                    Settled(settled);
+                }
+            },
+            [this] {
+                ReportCurrentException();
+                closing_ = WindowState::kIdle;
+            });
+        *withinThisEvent = false;
+        if (!decided->has_value() || !**decided) {
+            if (decided->has_value()) {
+                closing_ = WindowState::kIdle;  // the user kept the window after all
+            }
+            event->ignore();
+            return;
+        }
     }
     event->accept();
     EndOnce();

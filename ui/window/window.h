@@ -53,6 +53,7 @@
 
 #include "settings/morv_settings.h"
 #include "ui/findings/run_pacer.h"
+#include "ui/widgets/resumable.h"
 #include "ui/work/window_state.h"
 
 class QCheckBox;
@@ -178,7 +179,7 @@ public slots:
     // Once the window is shown: offers edits an earlier run left in a recovery file, then
     // opens the first of `files` (the command line's) and each other one in a window of its
     // own (other_windows.h).
-    void OpenAtStart(const QStringList& files);
+    Resumable<bool> OpenAtStart(QStringList files);
     // The program is being ended from outside (a signal, the session, the display lost): unsaved
     // edits are written to the recovery file. Called before the settings are saved.
     void KeepUnsavedEdits();
@@ -200,15 +201,17 @@ private:
 
     void ConnectHandlers();
     void CreateFileCommands();
-    void OpenFiles(const QStringList& files);
+    Resumable<bool> OpenFiles(QStringList files);
 
     // The life cycle.
     void RestoreSettings();
     void SaveSettingsAtEnd();
     void EndOnce();
-    bool SettleBeforeClosing();
-    void OfferRecoveredEdits();
-    bool OfferRecoveredEdits(const RecoveredEdits& edits);  // true: ask about no more
+    Resumable<bool> SettleBeforeClosing();
+    // The close that SettleBeforeClosing let wait goes on, or not.
+    void Settled(bool settled);
+    Resumable<bool> OfferRecoveredEdits();
+    Resumable<bool> OfferRecoveredEdits(RecoveredEdits edits);  // true: ask about no more
 
     // The settings (window_settings.cpp).
     void LoadSettings();
@@ -225,6 +228,7 @@ private:
     QString title_;
     // kIdle, or kClosing while a close waits for the work under way to stop, or kEnded.
     WindowState closing_ = WindowState::kIdle;
+    bool settledForClosing_ = false;  // the edits are settled: the next close goes through
     std::optional<MorvSettings> sessionSaved_;  // what CommitData wrote
     std::unique_ptr<ReportPaneSink> runSink_;
     std::unique_ptr<RunPacer> run_;

@@ -34,25 +34,32 @@ void MainWindow::CreateFileCommands() {
     others->setObjectName(QStringLiteral("OtherWindows"));
     auto* drops = new FileDropTarget(this);
     connect(drops, &FileDropTarget::FilesDropped, this,
-            [this](const QStringList& paths) { RunGuarded([&] { OpenFiles(paths); }); });
+            [this](const QStringList& paths) { TranscriptCommands::Start(OpenFiles(paths)); });
 }
 
 // The first file here, each other one in a window of its own (other_windows.h).
-void MainWindow::OpenFiles(const QStringList& files) {
+Resumable<bool> MainWindow::OpenFiles(QStringList files) {
     if (files.isEmpty() || IsEnding()) {
-        return;
+        co_return false;
     }
-    transcripts_->Open(files.first());
+    Resumable<bool> open = transcripts_->Open(files.first());
+    const bool opened = co_await std::move(open);
     if (files.size() > 1 && !IsEnding()) {
         findChild<OtherWindows*>(QString(), Qt::FindDirectChildrenOnly)->OpenEach(files.mid(1));
     }
+    co_return opened;
 }
 
-void MainWindow::OpenAtStart(const QStringList& files) {
+Resumable<bool> MainWindow::OpenAtStart(QStringList files) {
     if (!OtherWindows::StartedForAnotherWindow()) {
-        RunGuarded([&] { OfferRecoveredEdits(); });
+        try {
+            co_await OfferRecoveredEdits();
+        } catch (...) {
+            ReportCurrentException();
+        }
     }
-    RunGuarded([&] { OpenFiles(files); });
+    Resumable<bool> open = OpenFiles(files);
+    co_return co_await std::move(open);
 }
 
 // Whatever the user decides here settles the edits, so a recovery file written earlier in
@@ -62,16 +69,36 @@ void MainWindow::OpenAtStart(const QStringList& files) {
 // A signal or the session's end may come while the question is open. The box is closed
 // unanswered, and the close that follows finds this one still under way and does nothing, so
 // this one closes the window: the edits are in the recovery file by then.
-bool MainWindow::SettleBeforeClosing() {
+Resumable<bool> MainWindow::SettleBeforeClosing() {
     bool settled = false;
-    RunGuarded([&] { settled = transcripts_->SettleUnsavedEdits(); });
+    try {
+        settled = co_await transcripts_->SettleUnsavedEdits();
+    } catch (...) {
+        ReportCurrentException();
+    }
     if (IsEnding() || (!settled && transcripts_->UnsavedEditsKept())) {
-        return true;
+        co_return true;
     }
     if (settled && !transcripts_->UnsavedEditsKept()) {
         recovery_->Discard();
     }
-    return settled;
+    co_return settled;
+}
+
+// After a save the question asked for: the close it held back goes on from the event loop.
+void MainWindow::Settled(bool settled) {
+    if (!settled) {
+        closing_ = WindowState::kIdle;  // the user kept the window after all
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            settledForClosing_ = true;
+            close();
+            settledForClosing_ = false;
+        },
+        Qt::QueuedConnection);
 }
 
 // Runs on the way out, with nobody left to answer a box: a failure is only logged.
@@ -99,15 +126,17 @@ void MainWindow::KeepUnsavedEdits() {
 
 // Each set of edits left behind is offered, newest first, until one is restored: the pane holds
 // one text, so the rest wait for the next start.
-void MainWindow::OfferRecoveredEdits() {
+Resumable<bool> MainWindow::OfferRecoveredEdits() {
     for (const RecoveredEdits& edits : FindRecoveredEdits()) {
-        if (OfferRecoveredEdits(edits)) {
-            return;
+        Resumable<bool> offer = OfferRecoveredEdits(edits);
+        if (co_await std::move(offer)) {
+            co_return true;
         }
     }
+    co_return false;
 }
 
-bool MainWindow::OfferRecoveredEdits(const RecoveredEdits& edits) {
+Resumable<bool> MainWindow::OfferRecoveredEdits(RecoveredEdits edits) {
     const QString when = QLocale(QLocale::Russian).toString(edits.keptAt, QLocale::ShortFormat);
     QString question = QStringLiteral(
                            "При прошлом завершении программы остались несохранённые "
@@ -120,17 +149,19 @@ bool MainWindow::OfferRecoveredEdits(const RecoveredEdits& edits) {
     const bool restore = AskYesOrNo(this, title_, question, QStringLiteral("Восстановить"),
                                     QStringLiteral("Удалить"));
     if (IsEnding()) {
-        return true;  // unanswered: offered again next time
+        co_return true;  // unanswered: offered again next time
     }
     if (!restore) {
         QFile::remove(edits.path);
-        return false;
+        co_return false;
     }
-    if (!transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced)) {
-        return true;  // stopped: offered again next time
+    Resumable<bool> restoring =
+        transcripts_->RestoreEdits(edits.text, edits.sourcePath, edits.replaced);
+    if (!co_await std::move(restoring)) {
+        co_return true;  // stopped: offered again next time
     }
     recovery_->Adopt(edits.path);  // the edits live on in it until they are settled
-    return true;
+    co_return true;
 }
 
 }  // namespace morv
