@@ -99,15 +99,17 @@ private slots:
         BoxAnswerer answerer;
         WorkerGate gate(w->Transcripts()->Work(),
                         [dir] { return !SaveTemporaries(dir).isEmpty(); });
-        gate.OnHeld([&] { QTest::keyClick(w->sourcePane, Qt::Key_Escape); });
+        gate.OnHeld([&] {
+            QTest::keyClick(w->sourcePane, Qt::Key_Escape);
+            gate.Release();  // the save sees the stop at this very question
+        });
 
         QVERIFY(!Finished(w->Transcripts()->Save()));
         QVERIFY(gate.Held());
         QCOMPARE(answerer.Seen().size(), size_t(0));
         QVERIFY(w->sourcePane->document()->isModified());
         QVERIFY(w->isWindowModified());
-        gate.Release();
-        QTRY_VERIFY(SaveTemporaries(dir).isEmpty());
+        QVERIFY(SaveTemporaries(dir).isEmpty());
         QVERIFY(morv::JobsEnded(std::chrono::seconds(30)));
         QCOMPARE(ReadBytes(path), old);
 
@@ -190,6 +192,35 @@ private slots:
         QCOMPARE(saved, std::optional(true));
         QVERIFY(breaths > 0);
         QVERIFY(deepest <= 1);  // the gathering may be over before the loop runs
+    }
+
+    // Escape while a step is past its last question: a read's findings are dropped, but a
+    // write that has put the new file in place is done, and the save must say so (else the
+    // caption keeps its mark and the next save warns about this program's own write).
+    void StopLateInAStep_data() {
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void StopLateInAStep() {
+        QFETCH(bool, writes);
+        ShownWindow w;
+        morv::FileWork* work = w->Transcripts()->Work();
+        WorkerGate gate(work);
+        gate.OnHeld([&] {
+            QTest::keyClick(w->sourcePane, Qt::Key_Escape);
+            gate.Release();
+        });
+        std::function<int(const morv::KeepGoing&)> step = [](const morv::KeepGoing& keepGoing) {
+            keepGoing(1, 2);  // held here; what it answers no longer matters
+            return 42;
+        };
+        morv::FileWork::Scope scope(*work, morv::FileTask::kSaving);
+        const std::optional<int> result = Finished(work->OnWorker<int>(
+            writes ? morv::StepKind::kWrites : morv::StepKind::kReads, std::move(step), 0, 1));
+        QVERIFY(gate.Held());
+        QVERIFY(work->Stopped());
+        QCOMPARE(result, writes ? std::optional(42) : std::nullopt);
     }
 };
 

@@ -64,6 +64,12 @@ void FileWork::End() {
 
 void FileWork::Stop() {
     stopped_ = true;
+    if (waitingJob_ != nullptr && waitingKind_ == StepKind::kWrites) {
+        // Its end resumes the save: stopped at its next question, or done if it is past the
+        // point where the new file took the old one's place.
+        waitingJob_->Stop();
+        return;
+    }
     if (waiting_) {
         // From the event loop, not from within whatever called this (a key's filter, a close).
         QMetaObject::invokeMethod(
@@ -89,6 +95,8 @@ void FileWork::WorkerStep::await_suspend(std::coroutine_handle<> awaiter) {
     work_.waiting_ = awaiter;
     const quint64 number = ++work_.waitNumber_;
     job_ = std::make_unique<WorkerJob>();
+    work_.waitingJob_ = job_.get();
+    work_.waitingKind_ = kind_;
     job_->questionHook = work_.workerQuestionHook;
     job_->Start(kind_ == StepKind::kWrites ? JobKind::kWrites : JobKind::kReads, std::move(step_),
                 &work_, [&work = work_, number] { work.ResumeWaiting(number); });
@@ -105,6 +113,7 @@ bool FileWork::WorkerStep::await_resume() {
         return false;  // stopped before it began
     }
     delete std::exchange(poll_, nullptr);
+    work_.waitingJob_ = nullptr;
     if (!job_->Ended()) {
         job_->Leave();  // it ends on its own, and nobody looks at what it found
         return false;

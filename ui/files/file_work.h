@@ -12,11 +12,12 @@
 // does) until it ends; the status line's own text is left alone.
 //
 // Escape pressed anywhere in the window stops the work; so does Stop(), which the window calls
-// when it is asked to close (a signal, the session's end, the user). A step on the worker
-// thread is not waited for once stopped: its thread is left to end on its own, at its next
-// question (keep_going.h), and what it finds is dropped. Such a step must therefore own all it
-// uses (copies, not references to the caller's variables). A save left so removes its
-// temporary file and never renames it over the old one.
+// when it is asked to close (a signal, the session's end, the user). A step that reads is not
+// waited for once stopped: its thread is left to end on its own, at its next question
+// (keep_going.h), and what it finds is dropped. Such a step must therefore own all it uses
+// (copies, not references to the caller's variables). A step that writes is told to stop and
+// its end is awaited: it stops at its next question and removes its temporary file, unless it
+// has already put the new file in place, and then what it did stands and is told as done.
 #pragma once
 
 #include <QElapsedTimer>
@@ -162,7 +163,9 @@ private:
     WorkInputFilter input_;
     DelayedProgress progress_;
     std::coroutine_handle<> waiting_;  // for a worker step
-    quint64 waitNumber_ = 0;           // counts the waits for worker steps
+    WorkerJob* waitingJob_ = nullptr;  // that step's
+    StepKind waitingKind_ = StepKind::kReads;
+    quint64 waitNumber_ = 0;  // counts the waits for worker steps
 };
 
 // For the program's end: the saves that stopped work left running are given `timeout` to see
