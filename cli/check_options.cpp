@@ -109,6 +109,7 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
         options.jobs =
             ReadNumber(QStringLiteral("jobs"), parser.value(QStringLiteral("jobs")), 1, 1024);
     options.quiet = parser.isSet(QStringLiteral("quiet"));
+    options.lsp = parser.isSet(QStringLiteral("lsp"));
     options.diff = parser.isSet(QStringLiteral("diff"));
     options.fix = parser.isSet(QStringLiteral("fix"));
     options.trackChanges = parser.isSet(QStringLiteral("track-changes"));
@@ -116,6 +117,16 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
         throw Refusal{QStringLiteral("--track-changes действует только вместе с --fix.")};
 
     options.files = parser.positionalArguments();
+    if (options.lsp) {
+        if (options.diff || options.fix)
+            throw Refusal{QStringLiteral("--lsp не сочетается с --diff и --fix.")};
+        if (!options.files.isEmpty()) {
+            throw Refusal{
+                QStringLiteral("--lsp: файлы не указываются, их передаёт редактор (лишнее: «%1»).")
+                    .arg(options.files.first())};
+        }
+        return options;
+    }
     if (options.files.isEmpty()) {
         throw Refusal{QStringLiteral("Не указан ни один файл (для стандартного ввода — «-»).")};
     }
@@ -159,6 +170,7 @@ QString ApplyCheckOption(const QString& name, const QString& value, CheckInputs&
 QString HelpText(int defaultJobs) {
     return QStringLiteral(
                "Использование: morv-check [параметры] ФАЙЛ...\n"
+               "               morv-check --lsp [параметры проверок]\n"
                "Проверяет расшифровки так же, как окно Morv: парные знаки «», “”, () и свою "
                "пару,\n"
                "чередование говорящих. Файлы читаются так же, как в Morv; «-» — стандартный "
@@ -201,6 +213,10 @@ QString HelpText(int defaultJobs) {
                "                     осталось, 1 — что-то осталось, 2 — файл не прочитан или\n"
                "                     не записан (тогда он не изменён)\n"
                "\n"
+               "Редакторы:\n"
+               "  --lsp              работать сервером Language Server Protocol на стандартных\n"
+               "                     вводе и выводе (файлы не указываются)\n"
+               "\n"
                "Строки считаются так, как их показывает окно (абзацы и переносы строки), с 1.\n"
                "Столбец в gnu — как у GCC: позиция на экране с 1, табуляция — до следующей\n"
                "из позиций 9, 17, 25..., широкие знаки (китайские, японские) — по две; в json\n"
@@ -234,6 +250,7 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
                            QStringLiteral("gnu")),
         valued("jobs", "N"),
         QCommandLineOption(QStringLiteral("quiet")),
+        QCommandLineOption(QStringLiteral("lsp")),
         QCommandLineOption(QStringLiteral("diff")),
         QCommandLineOption(QStringLiteral("fix")),
         QCommandLineOption(QStringLiteral("track-changes")),

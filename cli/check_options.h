@@ -20,6 +20,7 @@ struct CheckOptions {
     OutputFormat format = OutputFormat::Gnu;
     int jobs = 1;
     bool quiet = false;
+    bool lsp = false;           // a language server on standard input and output; no files
     bool diff = false;          // the confident fixes as a unified diff instead of the findings
     bool fix = false;           // the confident fixes written into the files
     bool trackChanges = false;  // with fix: as tracked changes in .docx and .odt

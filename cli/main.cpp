@@ -24,6 +24,7 @@
 #include "cli/exact_findings.h"
 #include "cli/fix_files.h"
 #include "cli/line_ends.h"
+#include "cli/lsp/language_server.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
@@ -242,6 +243,8 @@ int main(int argc, char* argv[]) {
         return parsed.exitStatus;
     }
     const morv::cli::CheckOptions& options = *parsed.options;
+    if (options.lsp)
+        return morv::cli::lsp::RunLanguageServer(options.checks);
     const int status =
         options.diff || options.fix ? morv::cli::RunFixes(options) : morv::cli::Run(options);
     return std::fflush(stdout) == 0 ? status : morv::cli::kTrouble;
