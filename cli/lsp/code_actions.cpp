@@ -1,6 +1,7 @@
 #include "cli/lsp/code_actions.h"
 
 #include <QHash>
+#include <algorithm>
 
 #include "cli/confident_fixes.h"
 #include "cli/finding_kinds.h"
@@ -55,7 +56,16 @@ QJsonArray CodeActions(const TextDocument& document,
             asked.push_back(finding);
     }
     const bool quickFixes = Wanted(request, QStringLiteral("quickfix"));
-    const bool fixAll = Wanted(request, QStringLiteral("source.fixAll"));
+    // "Fix all" when asked for by its kind, or beside the quick fixes of a mark that has a
+    // confident one: not on every request, since it places every fix of the document.
+    const bool fixAll = request.only.isEmpty()
+                            ? std::any_of(asked.begin(), asked.end(),
+                                          [](const DocumentFinding* finding) {
+                                              return finding->exact &&
+                                                     !finding->exact->Fixes.empty() &&
+                                                     finding->exact->Fixes.front().Preferred;
+                                          })
+                            : Wanted(request, QStringLiteral("source.fixAll"));
 
     std::vector<const ExactFinding*> exact;
     if (fixAll) {

@@ -2,7 +2,8 @@
 // partner its fixes, in rank order, as quick fixes (the first preferred only when it is
 // confident: the same insertions and deletions as SARIF's fixes); for any finding "Не ошибка",
 // a command the server remembers the mark by; and "fix all" (source.fixAll), every confident
-// fix of the document at once (confident_fixes.h). Qt Core only.
+// fix of the document at once (confident_fixes.h), offered when asked for by its kind or beside
+// a confident quick fix. Qt Core only.
 #pragma once
 
 #include <QJsonArray>

@@ -263,7 +263,7 @@ void LanguageServer::DidOpen(const QJsonObject& params) {
         return;
     }
     if (checking.running)
-        checking.again = true;
+        DropCheckInHand(checking);
     else
         StartCheck(uri);
 }
@@ -294,6 +294,8 @@ void LanguageServer::DidChange(const QJsonObject& params) {
         params.value(QStringLiteral("textDocument")).toObject().value(QStringLiteral("version"));
     document->version = version.isDouble() ? version.toInteger() : document->version + 1;
     checking.current = false;
+    if (checking.running)
+        DropCheckInHand(checking);
     if (document->checkable)
         ScheduleCheck(uri);
 }
@@ -333,7 +335,7 @@ void LanguageServer::DidChangeConfiguration(const QJsonObject& params) {
         Checking& checking = checking_[uri];
         checking.current = false;
         if (checking.running)
-            checking.again = true;
+            DropCheckInHand(checking);
         else
             StartCheck(uri);
     }
@@ -402,7 +404,12 @@ void LanguageServer::ScheduleCheck(const QString& uri) {
                 StartCheck(uri);
         });
     }
-    checking.pause->start(std::clamp(checking.lastCost, kMinPause, kMaxPause));
+    checking.pause->start(std::clamp(checking.lastCost / 4, kMinPause, kMaxPause));
+}
+
+void LanguageServer::DropCheckInHand(Checking& checking) {
+    checking.stop->store(true, std::memory_order_relaxed);
+    checking.again = true;
 }
 
 void LanguageServer::StartCheck(const QString& uri) {
@@ -413,45 +420,47 @@ void LanguageServer::StartCheck(const QString& uri) {
     const std::uint64_t ticket = ++tickets_;
     checking.running = ticket;
     checking.again = false;
-    pool_.start(
-        [this, uri, ticket, version = document->version, text = document->text, checks = checks_] {
-            QElapsedTimer clock;
-            clock.start();
-            auto findings = std::make_shared<std::vector<DocumentFinding>>();
-            try {
-                *findings = CheckDocument(text, checks);
-            } catch (const std::bad_alloc&) {
-                findings->clear();
-            }
-            const std::chrono::milliseconds cost(clock.elapsed());
-            QMetaObject::invokeMethod(
-                this,
-                [this, uri, ticket, version, findings, cost] {
-                    CheckDone(uri, ticket, version, findings, cost);
-                },
-                Qt::QueuedConnection);
-        });
+    checking.stop = std::make_shared<std::atomic<bool>>(false);
+    pool_.start([this, uri, ticket, version = document->version, text = document->text,
+                 checks = checks_, stop = checking.stop] {
+        QElapsedTimer clock;
+        clock.start();
+        auto findings = std::make_shared<std::optional<std::vector<DocumentFinding>>>();
+        try {
+            *findings = CheckDocument(text, checks, stop.get());
+        } catch (const std::bad_alloc&) {
+            findings->emplace();  // nothing found rather than nothing ever published
+        }
+        const std::chrono::milliseconds cost(clock.elapsed());
+        QMetaObject::invokeMethod(
+            this,
+            [this, uri, ticket, version, findings, cost] {
+                CheckDone(uri, ticket, version, findings, cost);
+            },
+            Qt::QueuedConnection);
+    });
 }
 
-void LanguageServer::CheckDone(const QString& uri, std::uint64_t ticket, qint64 version,
-                               std::shared_ptr<std::vector<DocumentFinding>> findings,
-                               std::chrono::milliseconds cost) {
+void LanguageServer::CheckDone(
+    const QString& uri, std::uint64_t ticket, qint64 version,
+    std::shared_ptr<std::optional<std::vector<DocumentFinding>>> findings,
+    std::chrono::milliseconds cost) {
     const auto found = checking_.find(uri);
     const TextDocument* document = store_.Find(uri);
     if (found == checking_.end() || !document || found->second.running != ticket)
         return;  // closed (and perhaps opened again) meanwhile
     Checking& checking = found->second;
     checking.running = 0;
-    checking.lastCost = cost;
     if (phase_ == Phase::kEnded)
         return;
-    if (document->version != version || checking.again) {
+    if (!findings->has_value() || document->version != version || checking.again) {
         // Changed meanwhile: a check of the new text, at once when its pause is over.
         if (!checking.pause || !checking.pause->isActive())
             StartCheck(uri);
         return;
     }
-    checking.findings = std::move(*findings);
+    checking.lastCost = cost;
+    checking.findings = std::move(**findings);
     checking.version = version;
     checking.current = true;
     Publish(uri);

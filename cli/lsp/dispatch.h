@@ -5,9 +5,10 @@
 //
 // Checks run off the thread that reads the messages, one at a time, on a copy of the text, so
 // that edits keep being taken while a long document is checked. A change starts its document's
-// check only after a pause in the changes (debounce: about as long as the last check of that
-// document took, within kMinPause and kMaxPause); a check whose document changed meanwhile is
-// dropped and run again. Until then the last findings follow the edits (document_check.h).
+// check only after a pause in the changes (debounce: a quarter of what the last check of that
+// document took, within kMinPause and kMaxPause); a change stops the check in hand, which is
+// dropped and run again after the pause. Until then the last findings follow the edits
+// (document_check.h).
 // Robust by rule: a malformed message gets an error answer (or, without an id, a log message),
 // an unknown request "method not found", a document never opened an empty answer; nothing
 // throws out of Receive.
@@ -20,11 +21,13 @@
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "checks/check_run.h"
@@ -36,7 +39,7 @@
 namespace morv::cli::lsp {
 
 inline constexpr std::chrono::milliseconds kMinPause{15};
-inline constexpr std::chrono::milliseconds kMaxPause{250};
+inline constexpr std::chrono::milliseconds kMaxPause{100};
 
 // JSON-RPC's and the protocol's error codes.
 enum ErrorCode {
@@ -63,12 +66,13 @@ public:
     void InputClosed();
 
 private:
-    struct Checking {                           // a document's checks
-        std::vector<DocumentFinding> findings;  // following the edits since they were made
-        qint64 version = -1;                    // of the text they were made for
-        bool current = false;                   // no edit since
-        std::uint64_t running = 0;              // the ticket of the check in hand, 0 for none
-        bool again = false;                     // changed while running: check again once it ends
+    struct Checking {                             // a document's checks
+        std::vector<DocumentFinding> findings;    // following the edits since they were made
+        qint64 version = -1;                      // of the text they were made for
+        bool current = false;                     // no edit since
+        std::uint64_t running = 0;                // the ticket of the check in hand, 0 for none
+        std::shared_ptr<std::atomic<bool>> stop;  // set to drop the check in hand
+        bool again = false;                       // changed while running: check again once it ends
         std::chrono::milliseconds lastCost{0};
         std::unique_ptr<QTimer> pause;
     };
@@ -91,8 +95,10 @@ private:
     void ApplyConfiguration();
     void ScheduleCheck(const QString& uri);
     void StartCheck(const QString& uri);
+    // The check in hand stops and is run again once it has.
+    static void DropCheckInHand(Checking& checking);
     void CheckDone(const QString& uri, std::uint64_t ticket, qint64 version,
-                   std::shared_ptr<std::vector<DocumentFinding>> findings,
+                   std::shared_ptr<std::optional<std::vector<DocumentFinding>>> findings,
                    std::chrono::milliseconds cost);
     void Publish(const QString& uri);
 

@@ -18,27 +18,29 @@ QString ToQ(std::u16string_view units) {
 // CR LF already grows by one unit, whose pane offset is kept.
 class PaneText {
 public:
-    explicit PaneText(std::u16string_view text) {
-        if (HasPaneBreaks(text)) {
-            pane_ = text;
-            return;
-        }
-        storage_.reserve(text.size() + text.size() / 32);
-        for (std::size_t i = 0; i < text.size(); ++i) {
+    explicit PaneText(std::u16string_view text) : pane_(text) {
+        const std::size_t size = text.size();
+        std::size_t copied = 0;  // units of `text` already in storage_
+        for (std::size_t i = 0; i < size; ++i) {
             const char16_t c = text[i];
-            if (!IsParagraphBreakUnit(c)) {
-                storage_.push_back(c);
+            // Letters of any alphabet in use sort between these two: one test for most units.
+            if ((c > u'\r' && c < u'\u2029') || !IsParagraphBreakUnit(c)) [[likely]]
                 continue;
-            }
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-                storage_ += u"\r\n";
+            if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
                 ++i;
                 continue;
             }
+            if (storage_.empty())
+                storage_.reserve(size + size / 16);
+            storage_.append(text.substr(copied, i - copied));
             storage_ += u"\r\n";
             grown_.push_back(storage_.size() - 1);
+            copied = i + 1;
         }
-        pane_ = storage_;
+        if (!grown_.empty()) {
+            storage_.append(text.substr(copied));
+            pane_ = storage_;
+        }
     }
 
     std::u16string_view Text() const { return pane_; }
@@ -75,11 +77,20 @@ std::pair<char16_t, char16_t> PairOf(const Finding& finding, const CheckInputs& 
 
 }  // namespace
 
-std::vector<DocumentFinding> CheckDocument(QStringView text, const CheckInputs& checks) {
+std::optional<std::vector<DocumentFinding>> CheckDocument(QStringView text,
+                                                          const CheckInputs& checks,
+                                                          const std::atomic<bool>* stop) {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
     const PaneText pane(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
                                             std::size_t(text.size())));
+    if (stopped())
+        return std::nullopt;
     const CheckedText counted = CheckText(pane.Text(), checks);
+    if (stopped())
+        return std::nullopt;
     ExactResult exact = CheckExactly(pane.Text(), checks);
+    if (stopped())
+        return std::nullopt;
 
     std::vector<DocumentFinding> findings;
     findings.reserve(counted.Findings.size() + exact.Findings.size());

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -30,8 +31,11 @@ struct DocumentFinding {
 };
 
 // The findings of `text` for the `checks`, in the order of the text (on one mark the
-// count-based finding first).
-std::vector<DocumentFinding> CheckDocument(QStringView text, const CheckInputs& checks);
+// count-based finding first); nullopt when `stop` was set meanwhile (it is looked at between
+// the steps of the work, some tens of milliseconds apart for ten megabytes).
+std::optional<std::vector<DocumentFinding>> CheckDocument(QStringView text,
+                                                          const CheckInputs& checks,
+                                                          const std::atomic<bool>* stop = nullptr);
 
 // The findings after `edit`, until the next check: those after it move, those whose mark or
 // fixes it touches go.

@@ -361,13 +361,16 @@ TEST(LspProtocol, QuickFixesFixAllAndNotAnError) {
     EXPECT_EQ(notAnError.value("title"), QStringLiteral("Не ошибка"));
     EXPECT_EQ(actions.last().toObject().value("kind"), "source.fixAll");
 
-    // On the «: no fix is confident, so none is preferred; only "source" asked: fix all alone.
+    // On the «: no fix is confident, so none is preferred, and "fix all" is not offered there;
+    // with only "source" asked for, it is offered alone.
     const QJsonArray guillemet =
         session.Request("textDocument/codeAction", CodeActionParams(At(17, 38)))
             .value("result")
             .toArray();
-    for (const QJsonValue& action : guillemet)
+    for (const QJsonValue& action : guillemet) {
         EXPECT_FALSE(action.toObject().contains("isPreferred"));
+        EXPECT_NE(action.toObject().value("kind"), "source.fixAll") << "no confident fix here";
+    }
     const QJsonArray source =
         session
             .Request("textDocument/codeAction",

@@ -218,7 +218,7 @@ TEST(LspDocumentCheck, FindingsStandInTheDocumentsOwnText) {
         const QString text =
             QStringLiteral("«a» b") + end + QStringLiteral("c (d") + end + QStringLiteral("«e");
         const std::vector<morv::cli::lsp::DocumentFinding> findings =
-            morv::cli::lsp::CheckDocument(text, Guillemets());
+            *morv::cli::lsp::CheckDocument(text, Guillemets());
         std::vector<std::pair<QString, QChar>> found;
         for (const auto& finding : findings) {
             found.emplace_back(finding.code, text[finding.offset]);
@@ -244,7 +244,7 @@ TEST(LspDocumentCheck, FindingsStandInTheDocumentsOwnText) {
 TEST(LspDocumentCheck, FindingsFollowEditsUntilTheNextCheck) {
     const QString text = QStringLiteral("x (a\nb «c\n");
     std::vector<morv::cli::lsp::DocumentFinding> findings =
-        morv::cli::lsp::CheckDocument(text, Guillemets());
+        *morv::cli::lsp::CheckDocument(text, Guillemets());
     const auto offsets = [&] {
         std::vector<std::pair<char16_t, qsizetype>> all;
         for (const auto& finding : findings)
