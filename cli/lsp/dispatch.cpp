@@ -260,6 +260,7 @@ void LanguageServer::DidOpen(const QJsonObject& params) {
         Log(kInfo, QStringLiteral("morv: %1 не проверяется как текст: документ Word или "
                                   "OpenDocument проверяет morv-check с именем файла или окно Morv")
                        .arg(uri));
+        Publish(uri);  // nothing, in place of what the same name may have had before
         return;
     }
     if (checking.running)
