@@ -66,14 +66,9 @@ std::pair<PositionEncoding, bool> ChooseEncoding(const QJsonObject& capabilities
 }  // namespace
 
 LanguageServer::LanguageServer(const CheckInputs& checks, Send send, End end)
-    : commandLine_(checks), checks_(checks), send_(std::move(send)), end_(std::move(end)) {
-    pool_.setMaxThreadCount(1);
-    pool_.setExpiryTimeout(-1);
-}
+    : commandLine_(checks), checks_(checks), send_(std::move(send)), end_(std::move(end)) {}
 
-LanguageServer::~LanguageServer() {
-    pool_.waitForDone();
-}
+LanguageServer::~LanguageServer() = default;
 
 void LanguageServer::Receive(const Frame& frame) {
     if (phase_ == Phase::kEnded)
@@ -422,30 +417,28 @@ void LanguageServer::StartCheck(const QString& uri) {
     checking.running = ticket;
     checking.again = false;
     checking.stop = std::make_shared<std::atomic<bool>>(false);
-    pool_.start([this, uri, ticket, version = document->version, text = document->text,
-                 checks = checks_, stop = checking.stop] {
+    auto result = std::make_shared<CheckResult>();
+    worker_.Run([this, uri, ticket, version = document->version, text = document->text,
+                 checks = checks_, stop = checking.stop, result] {
         QElapsedTimer clock;
         clock.start();
-        auto findings = std::make_shared<std::optional<std::vector<DocumentFinding>>>();
         try {
-            *findings = CheckDocument(text, checks, stop.get());
+            result->findings = CheckDocument(text, checks, stop.get());
         } catch (const std::bad_alloc&) {
-            findings->emplace();  // nothing found rather than nothing ever published
+            result->findings.emplace();  // nothing found rather than nothing ever published
         }
-        const std::chrono::milliseconds cost(clock.elapsed());
+        result->cost = std::chrono::milliseconds(clock.elapsed());
+        result->ready.store(true, std::memory_order_release);
         QMetaObject::invokeMethod(
-            this,
-            [this, uri, ticket, version, findings, cost] {
-                CheckDone(uri, ticket, version, findings, cost);
-            },
+            this, [this, uri, ticket, version, result] { CheckDone(uri, ticket, version, result); },
             Qt::QueuedConnection);
     });
 }
 
-void LanguageServer::CheckDone(
-    const QString& uri, std::uint64_t ticket, qint64 version,
-    std::shared_ptr<std::optional<std::vector<DocumentFinding>>> findings,
-    std::chrono::milliseconds cost) {
+void LanguageServer::CheckDone(const QString& uri, std::uint64_t ticket, qint64 version,
+                               const std::shared_ptr<CheckResult>& result) {
+    if (!result->ready.load(std::memory_order_acquire))
+        return;  // never: it is set before the call is posted
     const auto found = checking_.find(uri);
     const TextDocument* document = store_.Find(uri);
     if (found == checking_.end() || !document || found->second.running != ticket)
@@ -454,14 +447,14 @@ void LanguageServer::CheckDone(
     checking.running = 0;
     if (phase_ == Phase::kEnded)
         return;
-    if (!findings->has_value() || document->version != version || checking.again) {
+    if (!result->findings || document->version != version || checking.again) {
         // Changed meanwhile: a check of the new text, at once when its pause is over.
         if (!checking.pause || !checking.pause->isActive())
             StartCheck(uri);
         return;
     }
-    checking.lastCost = cost;
-    checking.findings = std::move(**findings);
+    checking.lastCost = result->cost;
+    checking.findings = std::move(*result->findings);
     checking.version = version;
     checking.current = true;
     Publish(uri);

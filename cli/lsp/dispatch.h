@@ -19,7 +19,6 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -31,6 +30,7 @@
 #include <vector>
 
 #include "checks/check_run.h"
+#include "cli/lsp/check_worker.h"
 #include "cli/lsp/document_check.h"
 #include "cli/lsp/document_store.h"
 #include "cli/lsp/framing.h"
@@ -97,9 +97,16 @@ private:
     void StartCheck(const QString& uri);
     // The check in hand stops and is run again once it has.
     static void DropCheckInHand(Checking& checking);
+    // What a check hands back. Made on this thread before the check starts; the worker fills it
+    // and then sets `ready` (release), which this thread reads first (acquire): the order of the
+    // two is then plain to ThreadSanitizer as well, which does not see Qt's event queue.
+    struct CheckResult {
+        std::optional<std::vector<DocumentFinding>> findings;  // nullopt: stopped
+        std::chrono::milliseconds cost{0};
+        std::atomic<bool> ready{false};
+    };
     void CheckDone(const QString& uri, std::uint64_t ticket, qint64 version,
-                   std::shared_ptr<std::optional<std::vector<DocumentFinding>>> findings,
-                   std::chrono::milliseconds cost);
+                   const std::shared_ptr<CheckResult>& result);
     void Publish(const QString& uri);
 
     void Respond(const QJsonValue& id, const QJsonValue& result);
@@ -120,7 +127,7 @@ private:
     std::map<QString, QSet<QString>> notErrors_;  // per document URI: keys marked "Не ошибка"
     Send send_;
     End end_;
-    QThreadPool pool_;  // last: destroyed first, waiting for the check in hand
+    CheckWorker worker_;  // last: destroyed first, waiting for the check in hand
 };
 
 }  // namespace morv::cli::lsp
