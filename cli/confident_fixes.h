@@ -22,7 +22,7 @@ struct TextEdit {
 struct ConfidentFixes {
     // In the order of the text. Insertions at one offset are in the order they stand in the
     // result: a closing mark before an opening one, and of two marks of one direction the one
-    // for the later finding first, so that «(x gets "x)»" and x»)... gets "(«x»)".
+    // for the later finding first, so that "«(x" becomes "«(x)»" and "x»)" becomes "(«x»)".
     std::vector<TextEdit> Edits;
     std::vector<std::size_t> Left;  // findings with no confident fix, or whose fix collides
 };
