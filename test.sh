@@ -39,13 +39,14 @@ morv_fuzz morv_ini_fuzz "the Morv.ini reader" tests/data/ini_fuzz
 morv_fuzz morv_document_fuzz "the transcript readers" tests/data/documents_fuzz
 
 # The tests labelled "threads" again under ThreadSanitizer: the window's, morv-check's (its
-# files are checked on threads of their own) and a signal during a read on a worker thread.
+# files are checked on threads of their own, and its language server checks on a worker) and a
+# signal during a read on a worker thread.
 # Only their programs are built. The first report stops the test; tests/tsan.supp says what
 # in Qt and the system libraries is not reported, and why.
 tsan="-fsanitize=thread -fno-omit-frame-pointer"
 morv_configure build-tsan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS=$tsan" \
     "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread"
-morv_build build-tsan morv_ui_tests morv_check_tests Morv
+morv_build build-tsan morv_ui_tests morv_check_tests morv_lsp_protocol_tests Morv
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tests/tsan.supp" \
     QT_QPA_PLATFORM=offscreen ctest --test-dir build-tsan --label-regex '^threads$' \
     --output-on-failure --parallel "$(nproc)"

@@ -23,8 +23,7 @@ bool AllSingleUnits(const QString& text) {
     return std::none_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); });
 }
 
-int ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest, int highest) {
-    const QString text = parser.value(name);
+int ReadNumber(const QString& name, const QString& text, int lowest, int highest) {
     bool ok = false;
     const int value = text.toInt(&ok, 10);
     if (!ok || value < lowest || value > highest) {
@@ -37,7 +36,8 @@ int ReadNumber(const QCommandLineParser& parser, const QString& name, int lowest
     return value;
 }
 
-void ApplyCheckList(const QString& list, CheckInputs& checks) {
+void ApplyCheckList(const QString& list, CheckInputs& ticked) {
+    CheckInputs checks = ticked;  // left as it was when the list is refused
     checks.CheckSpeakers = checks.CheckGuillemets = checks.CheckCurlyQuotes =
         checks.CheckParentheses = checks.CheckCustomPair = false;
     for (const QString& item : list.split(u',', Qt::SkipEmptyParts)) {
@@ -58,6 +58,7 @@ void ApplyCheckList(const QString& list, CheckInputs& checks) {
                               .arg(name)};
         }
     }
+    ticked = std::move(checks);
 }
 
 MorvSettings StoredSettings(const QCommandLineParser& parser, const QString& programPath) {
@@ -74,37 +75,21 @@ MorvSettings StoredSettings(const QCommandLineParser& parser, const QString& pro
     return MorvSettings{};
 }
 
+// The values of the check options given, each as ApplyCheckOption takes it.
+void ApplyCheckOptions(const QCommandLineParser& parser, CheckInputs& checks) {
+    for (const QString& name : kCheckOptionNames) {
+        if (!parser.isSet(name))
+            continue;
+        const QString refusal = ApplyCheckOption(name, parser.value(name), checks);
+        if (!refusal.isEmpty())
+            throw Refusal{refusal};
+    }
+}
+
 CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& programPath) {
     CheckOptions options;
     options.checks = CheckInputsFrom(StoredSettings(parser, programPath));
-
-    if (parser.isSet(QStringLiteral("checks")))
-        ApplyCheckList(parser.value(QStringLiteral("checks")), options.checks);
-    if (parser.isSet(QStringLiteral("excerpt")))
-        options.checks.ExcerptLength =
-            ReadNumber(parser, QStringLiteral("excerpt"), kExcerptLengthRange.Minimum,
-                       kExcerptLengthRange.Maximum);
-    if (parser.isSet(QStringLiteral("skip")))
-        options.checks.ParagraphSkip =
-            ReadNumber(parser, QStringLiteral("skip"), kParagraphSkipRange.Minimum,
-                       kParagraphSkipRange.Maximum);
-    if (parser.isSet(QStringLiteral("separator"))) {
-        const QString separator = parser.value(QStringLiteral("separator"));
-        if (separator.size() != 1 || !AllSingleUnits(separator)) {
-            throw Refusal{
-                QStringLiteral("--separator: нужен ровно один знак, а не «%1».").arg(separator)};
-        }
-        options.checks.SpeakerSeparator = separator.toStdU16String();
-    }
-    if (parser.isSet(QStringLiteral("pair"))) {
-        const QString pair = parser.value(QStringLiteral("pair"));
-        if (pair.isEmpty() || pair.size() > 2 || !AllSingleUnits(pair)) {
-            throw Refusal{QStringLiteral("--pair: нужны один или два знака (открывающий и "
-                                         "закрывающий), а не «%1».")
-                              .arg(pair)};
-        }
-        options.checks.CustomPair = pair.toStdU16String();
-    }
+    ApplyCheckOptions(parser, options.checks);
 
     const QString format = parser.value(QStringLiteral("format"));
     if (format == u"gnu") {
@@ -121,10 +106,27 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
     }
     options.jobs = std::max(1, QThread::idealThreadCount());
     if (parser.isSet(QStringLiteral("jobs")))
-        options.jobs = ReadNumber(parser, QStringLiteral("jobs"), 1, 1024);
+        options.jobs =
+            ReadNumber(QStringLiteral("jobs"), parser.value(QStringLiteral("jobs")), 1, 1024);
     options.quiet = parser.isSet(QStringLiteral("quiet"));
+    options.lsp = parser.isSet(QStringLiteral("lsp"));
+    options.diff = parser.isSet(QStringLiteral("diff"));
+    options.fix = parser.isSet(QStringLiteral("fix"));
+    options.trackChanges = parser.isSet(QStringLiteral("track-changes"));
+    if (options.trackChanges && !options.fix)
+        throw Refusal{QStringLiteral("--track-changes действует только вместе с --fix.")};
 
     options.files = parser.positionalArguments();
+    if (options.lsp) {
+        if (options.diff || options.fix)
+            throw Refusal{QStringLiteral("--lsp не сочетается с --diff и --fix.")};
+        if (!options.files.isEmpty()) {
+            throw Refusal{
+                QStringLiteral("--lsp: файлы не указываются, их передаёт редактор (лишнее: «%1»).")
+                    .arg(options.files.first())};
+        }
+        return options;
+    }
     if (options.files.isEmpty()) {
         throw Refusal{QStringLiteral("Не указан ни один файл (для стандартного ввода — «-»).")};
     }
@@ -133,9 +135,42 @@ CheckOptions ReadOptions(const QCommandLineParser& parser, const QString& progra
 
 }  // namespace
 
+QString ApplyCheckOption(const QString& name, const QString& value, CheckInputs& checks) {
+    try {
+        if (name == u"checks") {
+            ApplyCheckList(value, checks);
+        } else if (name == u"excerpt") {
+            checks.ExcerptLength =
+                ReadNumber(name, value, kExcerptLengthRange.Minimum, kExcerptLengthRange.Maximum);
+        } else if (name == u"skip") {
+            checks.ParagraphSkip =
+                ReadNumber(name, value, kParagraphSkipRange.Minimum, kParagraphSkipRange.Maximum);
+        } else if (name == u"separator") {
+            if (value.size() != 1 || !AllSingleUnits(value)) {
+                throw Refusal{
+                    QStringLiteral("--separator: нужен ровно один знак, а не «%1».").arg(value)};
+            }
+            checks.SpeakerSeparator = value.toStdU16String();
+        } else if (name == u"pair") {
+            if (value.isEmpty() || value.size() > 2 || !AllSingleUnits(value)) {
+                throw Refusal{QStringLiteral("--pair: нужны один или два знака (открывающий и "
+                                             "закрывающий), а не «%1».")
+                                  .arg(value)};
+            }
+            checks.CustomPair = value.toStdU16String();
+        } else {
+            return QStringLiteral("неизвестный параметр «%1».").arg(name);
+        }
+    } catch (const Refusal& refusal) {
+        return refusal.message;
+    }
+    return {};
+}
+
 QString HelpText(int defaultJobs) {
     return QStringLiteral(
                "Использование: morv-check [параметры] ФАЙЛ...\n"
+               "               morv-check --lsp [параметры проверок]\n"
                "Проверяет расшифровки так же, как окно Morv: парные знаки «», “”, () и свою "
                "пару,\n"
                "чередование говорящих. Файлы читаются так же, как в Morv; «-» — стандартный "
@@ -167,6 +202,20 @@ QString HelpText(int defaultJobs) {
                "  --quiet            ничего не выводить, только код завершения\n"
                "  -h, --help         показать эту справку и выйти\n"
                "  -v, --version      показать версию и выйти\n"
+               "\n"
+               "Исправления (только уверенные: первое место, оценённое втрое выше второго):\n"
+               "  --diff             вывести исправления единым diff (для patch -p0); находки\n"
+               "                     не выводятся, сводка — в поток ошибок\n"
+               "  --fix              внести исправления в сами файлы: .txt — байт в байт вне\n"
+               "                     исправлений, .docx и .odt — как при сохранении в окне\n"
+               "  --track-changes    с --fix: записать правки в .docx/.odt как исправления\n"
+               "                     Код завершения с ними: 0 — после исправлений ничего не\n"
+               "                     осталось, 1 — что-то осталось, 2 — файл не прочитан или\n"
+               "                     не записан (тогда он не изменён)\n"
+               "\n"
+               "Редакторы:\n"
+               "  --lsp              работать сервером Language Server Protocol на стандартных\n"
+               "                     вводе и выводе (файлы не указываются)\n"
                "\n"
                "Строки считаются так, как их показывает окно (абзацы и переносы строки), с 1.\n"
                "Столбец в gnu — как у GCC: позиция на экране с 1, табуляция — до следующей\n"
@@ -201,6 +250,10 @@ ParsedCommandLine ParseCommandLine(const QStringList& arguments, const QString& 
                            QStringLiteral("gnu")),
         valued("jobs", "N"),
         QCommandLineOption(QStringLiteral("quiet")),
+        QCommandLineOption(QStringLiteral("lsp")),
+        QCommandLineOption(QStringLiteral("diff")),
+        QCommandLineOption(QStringLiteral("fix")),
+        QCommandLineOption(QStringLiteral("track-changes")),
         QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}),
         QCommandLineOption(QStringList{QStringLiteral("v"), QStringLiteral("version")}),
     });

@@ -20,8 +20,22 @@ struct CheckOptions {
     OutputFormat format = OutputFormat::Gnu;
     int jobs = 1;
     bool quiet = false;
-    QStringList files;  // "-" is standard input
+    bool lsp = false;           // a language server on standard input and output; no files
+    bool diff = false;          // the confident fixes as a unified diff instead of the findings
+    bool fix = false;           // the confident fixes written into the files
+    bool trackChanges = false;  // with fix: as tracked changes in .docx and .odt
+    QStringList files;          // "-" is standard input
 };
+
+// The check options, by their names on the command line, in the order they are applied.
+inline const QStringList kCheckOptionNames = {QStringLiteral("checks"), QStringLiteral("excerpt"),
+                                              QStringLiteral("skip"), QStringLiteral("separator"),
+                                              QStringLiteral("pair")};
+
+// Sets the check option `name` (one of kCheckOptionNames) to `value`, given as text as on the
+// command line, within the window's ranges. Empty when taken; otherwise the message of the
+// refusal, and `checks` as it was for that option.
+QString ApplyCheckOption(const QString& name, const QString& value, CheckInputs& checks);
 
 // Either options to run with, or what to print and the exit status to end with (--help and
 // --version print on standard output and end with 0; a bad option prints on standard error

@@ -22,7 +22,9 @@
 #include "cli/check_options.h"
 #include "cli/checked_text.h"
 #include "cli/exact_findings.h"
+#include "cli/fix_files.h"
 #include "cli/line_ends.h"
+#include "cli/lsp/language_server.h"
 #include "cli/ordered_jobs.h"
 #include "cli/output_formats.h"
 #include "cli/parser_messages.h"
@@ -206,6 +208,25 @@ int Run(const CheckOptions& options) {
     return status;
 }
 
+// --diff and --fix: the diffs on standard output in the order of the files, the summaries on
+// standard error.
+int RunFixes(const CheckOptions& options) {
+    int status = kNothingFound;
+    RunInOrder(
+        std::size_t(options.files.size()), options.jobs,
+        [&](std::size_t i) { return FixFile(options.files[qsizetype(i)], options); },
+        [&](std::size_t, FixedFile&& fixed) {
+            Write(stdout, fixed.diff);
+            if (!fixed.summary.isEmpty()) {
+                std::fflush(stdout);
+                Write(stderr, fixed.summary);
+            }
+            status = std::max(status, fixed.status);
+        },
+        [] {}, std::chrono::milliseconds(100));
+    return status;
+}
+
 }  // namespace
 }  // namespace morv::cli
 
@@ -221,6 +242,10 @@ int main(int argc, char* argv[]) {
         morv::cli::Write(parsed.exitStatus == 0 ? stdout : stderr, parsed.message.toUtf8());
         return parsed.exitStatus;
     }
-    const int status = morv::cli::Run(*parsed.options);
+    const morv::cli::CheckOptions& options = *parsed.options;
+    if (options.lsp)
+        return morv::cli::lsp::RunLanguageServer(options.checks);
+    const int status =
+        options.diff || options.fix ? morv::cli::RunFixes(options) : morv::cli::Run(options);
     return std::fflush(stdout) == 0 ? status : morv::cli::kTrouble;
 }

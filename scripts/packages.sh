@@ -7,7 +7,7 @@ MORV_TEST_PACKAGES=(libgtest-dev libbenchmark-dev libuchardet-dev clang libclang
                     desktop-file-utils appstream
                     xvfb pkg-config libsm-dev lintian dpkg-dev fakeroot file
                     xauth dbus at-spi2-core python3-pyatspi xdotool openbox
-                    python3-jsonschema tmux vim emacs-nox libreoffice-writer-nogui pandoc
+                    python3-jsonschema tmux vim emacs-nox neovim libreoffice-writer-nogui pandoc
                     python3-uno)
 
 morv_install_missing() {
