@@ -62,6 +62,14 @@ void FileWork::End() {
     emit Ended();
 }
 
+void FileWork::Abandon() {
+    if (waitingJob_ != nullptr) {
+        waitingJob_->Stop();
+    }
+    waitingKind_ = StepKind::kReads;  // not awaited
+    Stop();
+}
+
 void FileWork::Stop() {
     stopped_ = true;
     if (waitingJob_ != nullptr && waitingKind_ == StepKind::kWrites) {

@@ -11,13 +11,14 @@
 // taken half a second, a progress bar stands at the right of the status bar (as a check run's
 // does) until it ends; the status line's own text is left alone.
 //
-// Escape pressed anywhere in the window stops the work; so does Stop(), which the window calls
-// when it is asked to close (a signal, the session's end, the user). A step that reads is not
-// waited for once stopped: its thread is left to end on its own, at its next question
+// Escape pressed anywhere in the window stops the work (Stop); so does Abandon, which the window
+// calls when it is asked to close (a signal, the session's end, the user). A step that reads is
+// not waited for once stopped: its thread is left to end on its own, at its next question
 // (keep_going.h), and what it finds is dropped. Such a step must therefore own all it uses
-// (copies, not references to the caller's variables). A step that writes is told to stop and
-// its end is awaited: it stops at its next question and removes its temporary file, unless it
-// has already put the new file in place, and then what it did stands and is told as done.
+// (copies, not references to the caller's variables). A step that writes is told to stop and,
+// after Escape, its end is awaited: it stops at its next question and removes its temporary
+// file, unless it has already put the new file in place, and then what it did stands and is
+// told as done. Abandoned, it is left like a read: the program's end gives it its moment.
 #pragma once
 
 #include <QElapsedTimer>
@@ -86,6 +87,9 @@ public:
     bool Stopped() const { return stopped_; }
     // Stops the work under way (Escape does the same).
     void Stop();
+    // The same for the program's end: a write is not awaited either, but left to end on its
+    // own (LeftSavesEnded gives it its moment).
+    void Abandon();
 
     // How long the work runs before its progress is shown; tests shorten it.
     int progressAfterMs = 500;

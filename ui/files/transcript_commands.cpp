@@ -103,7 +103,7 @@ QList<QAction*> TranscriptCommands::FileActions() const {
 
 void TranscriptCommands::StopForClosing() {
     closing_ = true;
-    work_->Stop();
+    work_->Abandon();
 }
 
 bool TranscriptCommands::HasUnsavedEdits() const {
