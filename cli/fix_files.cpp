@@ -1,8 +1,5 @@
 #include "cli/fix_files.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QDateTime>
 #include <QFile>
 #include <algorithm>
@@ -15,6 +12,7 @@
 #include "cli/finding_kinds.h"
 #include "cli/transcript_input.h"
 #include "cli/unified_diff.h"
+#include "documents/change_author.h"
 #include "documents/document_save.h"
 #include "documents/file_stamp.h"
 #include "documents/native_file_names.h"
@@ -204,18 +202,6 @@ FixedFile FixFile(const QString& name, const CheckOptions& options) {
     } catch (const std::bad_alloc&) {
         return Trouble(name, QStringLiteral("не хватило памяти"));
     }
-}
-
-QString UserNameForChanges() {
-    if (const passwd* user = ::getpwuid(::getuid())) {
-        const QString fullName = QString::fromLocal8Bit(user->pw_gecos).section(u',', 0, 0);
-        if (!fullName.trimmed().isEmpty())
-            return fullName.trimmed();
-        if (user->pw_name && *user->pw_name)
-            return QString::fromLocal8Bit(user->pw_name);
-    }
-    const QString login = qEnvironmentVariable("USER");
-    return login.isEmpty() ? QStringLiteral("Morv") : login;
 }
 
 }  // namespace morv::cli

@@ -32,7 +32,4 @@ struct FixedFile {
 // Never throws. `options.diff` asks for the diff, `options.fix` for the writing; both may be set.
 FixedFile FixFile(const QString& name, const CheckOptions& options);
 
-// Who a tracked change is from: the account's full name, or its login name.
-QString UserNameForChanges();
-
 }  // namespace morv::cli

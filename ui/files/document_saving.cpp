@@ -1,11 +1,10 @@
 #include "ui/files/document_saving.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <QAction>
 #include <QDateTime>
 #include <QWidget>
+
+#include "documents/change_author.h"
 
 namespace morv {
 
@@ -36,18 +35,6 @@ TrackedChanges DocumentSaving::Changes() const {
 const SaveKind& DocumentSaving::WordKind() {
     static const SaveKind kind{QStringLiteral("Документ Word (*.docx)"), QStringLiteral("docx")};
     return kind;
-}
-
-QString UserNameForChanges() {
-    if (const passwd* user = ::getpwuid(::getuid())) {
-        const QString fullName = QString::fromLocal8Bit(user->pw_gecos).section(u',', 0, 0);
-        if (!fullName.trimmed().isEmpty())
-            return fullName.trimmed();
-        if (user->pw_name && *user->pw_name)
-            return QString::fromLocal8Bit(user->pw_name);
-    }
-    const QString login = qEnvironmentVariable("USER");
-    return login.isEmpty() ? QStringLiteral("Morv") : login;
 }
 
 }  // namespace morv

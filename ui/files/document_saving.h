@@ -34,7 +34,4 @@ private:
     QAction* trackChanges_;
 };
 
-// Who the tracked changes are from: the account's full name, or its login name.
-QString UserNameForChanges();
-
 }  // namespace morv
