@@ -1,6 +1,7 @@
 // Escape during an open or a save: the window is left as it was, the file on disk too, and
 // nothing is said (the user stopped it). Meanwhile the window takes no input but Escape.
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -13,6 +14,7 @@
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 #include "tests/ui/worker_gate.h"
+#include "ui/widgets/announcer.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
@@ -63,11 +65,15 @@ private slots:
                 // Held: keys and clicks go nowhere but to Escape.
                 QTest::keyClicks(w->sourcePane, u"abc"_s);
                 QTest::mouseClick(w->startButton, Qt::LeftButton);
-                QTest::keyClick(w->sourcePane, Qt::Key_Escape);
+                // As a dialog closing over a screen reader's bridge may leave it.
+                QApplication::focusWidget()->clearFocus();
+                QTest::keyClick(w.form.get(), Qt::Key_Escape);
             });
         }
         QVERIFY(!Finished(w->Transcripts()->Open(second)));
         work->hereQuestionHook = nullptr;
+        QCOMPARE(w->Announcements()->Text(), u"Открытие файла прервано"_s);
+        QCOMPARE(QApplication::focusWidget(), w->sourcePane);  // the keyboard where it was
 
         QCOMPARE(answerer.Seen().size(), size_t(whileFilling ? 1 : 0));  // the edits' question
         QCOMPARE(w->sourcePane->PaneText(), text);
@@ -113,8 +119,12 @@ private slots:
         QVERIFY(morv::JobsEnded(std::chrono::seconds(30)));
         QCOMPARE(ReadBytes(path), old);
 
+        QCOMPARE(w->Announcements()->Text(), u"Сохранение файла прервано"_s);
+
         // Not stopped, the same save goes through.
         QVERIFY(Finished(w->Transcripts()->Save()));
+        QCOMPARE(w->Announcements()->Text(),
+                 u"Файл «%1» сохранён"_s.arg(QFileInfo(path).fileName()));
         QVERIFY(ReadBytes(path) != old);
         QVERIFY(!w->isWindowModified());
     }

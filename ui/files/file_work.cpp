@@ -48,6 +48,9 @@ void FileWork::Begin(FileTask task) {
                     task == FileTask::kOpening ? QStringLiteral("Ход открытия файла")
                                                : QStringLiteral("Ход сохранения файла"));
     sinceEvents_.start();
+    if (QWidget* focus = QApplication::focusWidget()) {
+        focus_ = focus;  // else the one before a question closed over the window still counts
+    }
     input_.Activate();
     QApplication::setOverrideCursor(Qt::BusyCursor);
 }
@@ -59,6 +62,12 @@ void FileWork::End() {
     input_.Deactivate();
     QApplication::restoreOverrideCursor();
     progress_.End();
+    // A dialog or a stop may have left nothing focused (with a screen reader's bridge running,
+    // the window even inactive): the keyboard goes back where it was.
+    if (focus_ && focus_->isVisible() && QApplication::focusWidget() == nullptr) {
+        focus_->activateWindow();
+        focus_->setFocus(Qt::OtherFocusReason);
+    }
     emit Ended();
 }
 
@@ -67,10 +76,15 @@ void FileWork::Abandon() {
         waitingJob_->Stop();
     }
     waitingKind_ = StepKind::kReads;  // not awaited
+    stopped_ = true;                  // and nothing said: the window is going
     Stop();
 }
 
 void FileWork::Stop() {
+    if (depth_ > 0 && !stopped_) {
+        emit Told(task_ == FileTask::kOpening ? QStringLiteral("Открытие файла прервано")
+                                              : QStringLiteral("Сохранение файла прервано"));
+    }
     stopped_ = true;
     if (waitingJob_ != nullptr && waitingKind_ == StepKind::kWrites) {
         // Its end resumes the save: stopped at its next question, or done if it is past the
@@ -161,8 +175,14 @@ Resumable<bool> FileWork::Breathe(qint64 from, qint64 to, qint64 done, qint64 to
 }
 
 void FileWork::ShowProgress(qint64 done, qint64 total) {
-    if (total > 0) {
-        progress_.Show(double(done) / double(total));
+    if (total <= 0) {
+        return;
+    }
+    const bool shown = progress_.Bar() != nullptr;
+    progress_.Show(double(done) / double(total));
+    if (!shown && progress_.Bar() != nullptr) {
+        emit Told(task_ == FileTask::kOpening ? QStringLiteral("Файл открывается")
+                                              : QStringLiteral("Файл сохраняется"));
     }
 }
 

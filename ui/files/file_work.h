@@ -23,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <chrono>
 #include <coroutine>
@@ -85,7 +86,7 @@ public:
     // What the work under way does; only while Busy.
     FileTask Task() const { return task_; }
     bool Stopped() const { return stopped_; }
-    // Stops the work under way (Escape does the same).
+    // Stops the work under way (Escape does the same), and says so.
     void Stop();
     // The same for the program's end: a write is not awaited either, but left to end on its
     // own (LeftSavesEnded gives it its moment).
@@ -103,6 +104,9 @@ public:
 signals:
     // The work begun by the outermost Scope has ended, done or stopped.
     void Ended();
+    // What a screen reader should say of the work: that it goes on (once its progress bar
+    // shows), that it was stopped by Escape.
+    void Told(const QString& text);
 
 public:
     // One open or save, from its first step to its last: the window takes no input and the
@@ -164,6 +168,7 @@ private:
     FileTask task_ = FileTask::kOpening;
     bool stopped_ = false;
     QElapsedTimer sinceEvents_;
+    QPointer<QWidget> focus_;  // had the focus when the work (or an earlier one) began
     WorkInputFilter input_;
     DelayedProgress progress_;
     std::coroutine_handle<> waiting_;  // for a worker step

@@ -76,6 +76,8 @@ TranscriptCommands::TranscriptCommands(QWidget* window, MemoPane* pane, QString 
     connect(undo_, &QAction::triggered, pane_, &QPlainTextEdit::undo);
     connect(redo_, &QAction::triggered, pane_, &QPlainTextEdit::redo);
 
+    connect(work_, &FileWork::Told, this, &TranscriptCommands::Told);
+
     QTextDocument* document = pane_->document();
     connect(document, &QTextDocument::modificationChanged, this, [this](bool modified) {
         if (!modified) {
@@ -481,6 +483,7 @@ Resumable<bool> TranscriptCommands::WriteTo(QString path, TranscriptFormat forma
     pane_->document()->setModified(false);
     UpdateCaption();
     emit FileShown(path_);
+    emit Told(QStringLiteral("Файл «%1» сохранён").arg(QFileInfo(path_).fileName()));
     co_return true;
 }
 

@@ -131,6 +131,8 @@ public slots:
 signals:
     // Another transcript is in the pane (opened, or recovered edits put back).
     void TranscriptShown();
+    // What a screen reader should say: an open or a save going on or stopped, a save done.
+    void Told(const QString& text);
 
 private:
     // A file read on the worker thread, with its stamp and its text outside the body taken

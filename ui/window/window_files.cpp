@@ -9,6 +9,7 @@
 #include "ui/files/other_windows.h"
 #include "ui/files/recovery_file.h"
 #include "ui/files/transcript_commands.h"
+#include "ui/widgets/announcer.h"
 #include "ui/widgets/error_reporting.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/questions.h"
@@ -20,6 +21,7 @@ namespace morv {
 void MainWindow::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, sourcePane, title_, [this] { return IsEnding(); });
     connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &MainWindow::ForgetLastRun);
+    connect(transcripts_, &TranscriptCommands::Told, announcer_, &Announcer::Announce);
     // A close that came during an open or a save stopped it; the window closes once it is over,
     // from the event loop rather than from within the command.
     connect(transcripts_->Work(), &FileWork::Ended, this, [this] {
