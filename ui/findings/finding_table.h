@@ -20,6 +20,7 @@
 
 #include "checks/finding.h"
 #include "checks/line_column.h"
+#include "ui/findings/document_positions.h"
 
 class QTextDocument;
 
@@ -58,21 +59,13 @@ signals:
     void Changed();
 
 private:
-    struct Edit {
-        int position;
-        int removed;
-        int added;
-    };
-    static void Apply(const Edit& edit, ReportedFinding& finding);
+    static void Apply(const TextEdit& edit, ReportedFinding& finding);
     void SourceChanged(int position, int removed, int added);
 
     QTextDocument* source_;
-    std::vector<qsizetype> paragraphBreaks_;  // where each CR LF stands in the checked text
-    // Where the continuing blocks of a paragraph held in pieces start in the checked text: the
-    // document has a join there that the checked text has not (paragraph_pieces.h).
-    std::vector<qsizetype> joins_;
+    CheckedToDocument checked_;  // the last run's text to the document as it was then
     bool running_ = false;
-    std::vector<Edit> editsDuringRun_;  // since the run took its text
+    std::vector<TextEdit> editsDuringRun_;  // since the run took its text
     std::vector<ReportedFinding> findings_;
     mutable std::vector<LineColumn> places_;  // of every finding, empty until asked
 };
