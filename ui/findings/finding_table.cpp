@@ -3,11 +3,15 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "ui/findings/source_edits.h"
+
 namespace morv {
 
 FindingTable::FindingTable(QTextDocument* source, QObject* parent)
     : QObject(parent), source_(source) {
-    connect(source_, &QTextDocument::contentsChange, this, &FindingTable::SourceChanged);
+    connect(SourceEdits::Of(source_), &SourceEdits::Edited, this, [this](const TextEdit& edit) {
+        SourceChanged(edit.position, edit.removed, edit.added);
+    });
 }
 
 void FindingTable::BeginRun(const QString& checkedText) {

@@ -4,7 +4,9 @@
 // (paragraphs joined by CR LF, a paragraph held in pieces as one); the table turns it into a
 // position in the source pane's document and from then on moves it with every edit of that
 // document: an edit before the mark shifts it, an edit after it leaves it, and an edit that deletes
-// or replaces the mark itself makes the finding stale, for good. Edits made while a run is still
+// or replaces the mark itself makes the finding stale, for good. The edits are taken as
+// SourceEdits tells them (source_edits.h), so that undoing several fixes made as one step moves
+// the marks between them rather than making them stale. Edits made while a run is still
 // under way are remembered from the moment its text was taken, so that findings arriving later land
 // where their marks stand now. Only a new run brings new findings.
 //
