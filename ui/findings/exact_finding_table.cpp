@@ -12,8 +12,6 @@ namespace morv {
 namespace {
 
 constexpr QChar kParagraphEnd(0x2029);
-// Units of the paragraph shown on each side of a fix's place.
-constexpr std::size_t kPreviewContext = 18;
 // ...and around a hidden finding's mark.
 constexpr std::size_t kContext = 12;
 
@@ -223,7 +221,7 @@ QString ExactFindingTable::MarkInContext(std::size_t index) const {
            (cutAfter ? QStringLiteral("…") : QString());
 }
 
-QString ExactFindingTable::Preview(std::size_t index, std::size_t fix) const {
+QString ExactFindingTable::Preview(std::size_t index, std::size_t fix, std::size_t context) const {
     const TrackedExactFinding& finding = findings_[index];
     const PartnerFix& value = finding.Value.Fixes[fix];
     const bool deletion = value.What == PartnerFix::Action::Delete;
@@ -233,9 +231,8 @@ QString ExactFindingTable::Preview(std::size_t index, std::size_t fix) const {
     }
     bool cutBefore = false;
     bool cutAfter = false;
-    const std::u16string before = Around(place, kPreviewContext, true, &cutBefore);
-    const std::u16string after =
-        Around(place + int(value.Length), kPreviewContext, false, &cutAfter);
+    const std::u16string before = Around(place, context, true, &cutBefore);
+    const std::u16string after = Around(place + int(value.Length), context, false, &cutAfter);
     return (cutBefore ? QStringLiteral("…") : QString()) + OnOneLine(before) +
            ToQString(value.Text) + OnOneLine(after) + (cutAfter ? QStringLiteral("…") : QString());
 }

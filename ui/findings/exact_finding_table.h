@@ -75,9 +75,10 @@ public:
     // The line and column of the mark now, and of the place of fix `fix` (its start).
     std::optional<LineColumn> PlaceOf(std::size_t index) const;
     std::optional<LineColumn> PlaceOfFix(std::size_t index, std::size_t fix) const;
-    // The paragraph's text around the place of fix `fix`, as it would read with the fix
-    // applied; "…" where it is cut short. Empty when the fix's place is gone.
-    QString Preview(std::size_t index, std::size_t fix) const;
+    // The paragraph's text around the place of fix `fix`, `context` units on each side, as it
+    // would read with the fix applied; "…" where it is cut short. Empty when the fix's place
+    // is gone.
+    QString Preview(std::size_t index, std::size_t fix, std::size_t context = 18) const;
     // The key of the finding as the text around its mark reads now (FindingKey).
     std::u16string CurrentKey(std::size_t index) const;
     // The mark with the text around it now, for a person to recognise the finding by.
