@@ -28,6 +28,7 @@
 using namespace Qt::StringLiterals;
 using morv::ExactFinding;
 using morv::ExactFindingList;
+using morv::ExactFindingTable;
 using morv::PartnerFix;
 using morv::testing::BoxAnswerer;
 using morv::testing::FileFolder;
@@ -397,6 +398,37 @@ private slots:
         QCOMPARE(paragraph.count(u"<w:del "_s) + paragraph.count(u"<w:ins "_s), 2);
         // Read back, the tracked changes accepted: the fixed text.
         QCOMPARE(morv::ReadTranscript(path).Value().text, fixed);
+    }
+
+    // A text of nothing but marks is paired within bounds: past kMaxFindings the findings are
+    // only counted, past kMaxMarks the text is not paired at all, and the list says so.
+    void HostileTextsArePairedWithinBounds() {
+        morv::CheckInputs inputs;
+        inputs.CheckGuillemets = true;
+        const std::size_t most = ExactFindingTable::kMaxFindings;
+        const morv::ExactPairingOutcome many =
+            morv::PairExactly(std::u16string(most + 5, u'«'), inputs);
+        QCOMPARE(many.Findings.size(), most);
+        QCOMPARE(many.Omitted, std::size_t(5));
+        QVERIFY(!many.TooManyMarks);
+        const std::u16string marks(ExactFindingTable::kMaxMarks + 1, u'»');
+        const morv::ExactPairingOutcome tooMany = morv::PairExactly(marks, inputs);
+        QVERIFY(tooMany.TooManyMarks);
+        QVERIFY(tooMany.Findings.empty());
+        inputs.CheckGuillemets = false;
+        inputs.CheckParentheses = true;  // no » is a mark of ()
+        QVERIFY(!morv::PairExactly(marks, inputs).TooManyMarks);
+
+        ShownWindow w;
+        ExactFindingList* list = List(w);
+        list->Table()->Begin(QString());
+        inputs.CheckGuillemets = true;
+        list->Table()->Take(morv::PairExactly(marks, inputs));
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->RowCount(), 0);
+        QVERIFY(list->findChild<QLabel*>(u"ExactFindingsTitle"_s)
+                    ->text()
+                    .startsWith(u"Знаки без пары не искались"_s));
     }
 
     // Tab reaches the list and its buttons between the report and the help link, in the order

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTreeView>
@@ -494,6 +495,14 @@ void ExactFindingList::DocumentRenamed(const QString& path) {
 }
 
 void ExactFindingList::UpdateTitle() {
+    if (table_->TooManyMarks()) {
+        const QString text =
+            QStringLiteral("Знаки без пары не искались: в тексте больше %1 знаков")
+                .arg(QLocale(QLocale::Russian).toString(qulonglong{ExactFindingTable::kMaxMarks}));
+        title_->setText(text);
+        title_->setToolTip(text);
+        return;
+    }
     QString text = QStringLiteral("Знаки без пары: %1").arg(table_->ListedCount());
     if (table_->Omitted() > 0) {
         text += QStringLiteral(" (ещё %1 не показаны)").arg(table_->Omitted());
@@ -521,7 +530,8 @@ void ExactFindingList::TableChanged() {
     if (table_->Pending()) {
         return;  // a run is under way: the pane stays as it is until its findings come
     }
-    const bool shown = table_->Taken() && (table_->Size() > 0 || !store_.Entries().empty());
+    const bool shown = table_->Taken() &&
+                       (table_->Size() > 0 || table_->TooManyMarks() || !store_.Entries().empty());
     const int height = shown ? kHeight : 0;
     if (height != heightWanted_) {
         heightWanted_ = height;

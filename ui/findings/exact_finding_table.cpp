@@ -37,6 +37,37 @@ QString OnOneLine(std::u16string_view units) {
 
 }  // namespace
 
+ExactPairingOutcome PairExactly(std::u16string_view text, const CheckInputs& inputs) {
+    const std::vector<MarkPair> pairs =
+        TickedPairs(inputs.CheckGuillemets, inputs.CheckCurlyQuotes, inputs.CheckParentheses,
+                    inputs.CheckCustomPair, inputs.CustomPair);
+    ExactPairingOutcome outcome;
+    if (pairs.empty()) {
+        return outcome;
+    }
+    // „ opens the inner quotation of «…».
+    std::u16string units = u"\u201E";
+    for (const MarkPair& pair : pairs) {
+        units += pair.Open;
+        units += pair.Close;
+    }
+    std::size_t marks = 0;
+    for (const char16_t unit : text) {
+        marks += units.find(unit) != std::u16string::npos;
+    }
+    if (marks > ExactFindingTable::kMaxMarks) {
+        outcome.TooManyMarks = true;
+        return outcome;
+    }
+    PartnerOptions options;
+    options.SpeakerSeparator = inputs.SpeakerSeparator;
+    options.MaxFindings = ExactFindingTable::kMaxFindings;
+    ExactAnalysis analysis = AnalyzePairs(text, pairs, options);
+    outcome.Omitted = analysis.Pairing.Unpaired.size() - analysis.Findings.size();
+    outcome.Findings = std::move(analysis.Findings);
+    return outcome;
+}
+
 ExactFindingTable::ExactFindingTable(QTextDocument* source, QObject* parent)
     : QObject(parent), source_(source) {
     connect(SourceEdits::Of(source_), &SourceEdits::Edited, this, [this](const TextEdit& edit) {
@@ -48,6 +79,7 @@ void ExactFindingTable::Begin(const QString& checkedText) {
     findings_.clear();
     places_.clear();
     omitted_ = 0;
+    tooManyMarks_ = false;
     editsSinceBegin_.clear();
     checked_ = CheckedToDocument(checkedText, *source_);
     recording_ = true;
@@ -55,11 +87,14 @@ void ExactFindingTable::Begin(const QString& checkedText) {
     emit Changed();
 }
 
-void ExactFindingTable::Take(std::vector<ExactFinding> findings) {
+void ExactFindingTable::Take(ExactPairingOutcome outcome) {
+    std::vector<ExactFinding>& findings = outcome.Findings;
+    omitted_ = outcome.Omitted;
     if (findings.size() > kMaxFindings) {
-        omitted_ = findings.size() - kMaxFindings;
+        omitted_ += findings.size() - kMaxFindings;
         findings.resize(kMaxFindings);
     }
+    tooManyMarks_ = outcome.TooManyMarks;
     findings_.clear();
     findings_.reserve(findings.size());
     for (ExactFinding& finding : findings) {
@@ -87,6 +122,7 @@ void ExactFindingTable::Clear() {
     findings_.clear();
     places_.clear();
     omitted_ = 0;
+    tooManyMarks_ = false;
     editsSinceBegin_.clear();
     recording_ = false;
     taken_ = false;

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "checks/check_run.h"
 #include "checks/line_column.h"
 #include "checks/partner_places.h"
 #include "ui/findings/document_positions.h"
@@ -30,6 +31,19 @@
 class QTextDocument;
 
 namespace morv {
+
+// What the exact pairing of a run gives the table.
+struct ExactPairingOutcome {
+    std::vector<ExactFinding> Findings;  // the first ExactFindingTable::kMaxFindings
+    std::size_t Omitted = 0;             // findings past those
+    bool TooManyMarks = false;           // not paired at all: see PairExactly
+};
+
+// The exact pairing of `text` for the pairs a run of `inputs` checks, as morv-check pairs them,
+// within bounds: a text with more than ExactFindingTable::kMaxMarks marks of those pairs is not
+// paired (its marks alone would take gigabytes), and findings past kMaxFindings are only counted.
+// Runs on a worker thread.
+ExactPairingOutcome PairExactly(std::u16string_view text, const CheckInputs& inputs);
 
 struct TrackedExactFinding {
     enum class Fix : std::uint8_t { None, Inserted, Deleted };
@@ -53,19 +67,23 @@ class ExactFindingTable : public QObject {
 public:
     // At most this many findings are kept; the rest are counted (Omitted).
     static constexpr std::size_t kMaxFindings = 100000;
+    // Texts with more marks of the checked pairs than this are not paired exactly.
+    static constexpr std::size_t kMaxMarks = 8'000'000;
 
     ExactFindingTable(QTextDocument* source, QObject* parent);
 
     // The run takes `checkedText` from the document now; the findings of the last run are gone.
     void Begin(const QString& checkedText);
-    // The analysis of that text, in text order.
-    void Take(std::vector<ExactFinding> findings);
+    // The analysis of that text, its findings in text order.
+    void Take(ExactPairingOutcome outcome);
     // No findings at all (a stopped run, another file).
     void Clear();
 
     std::size_t Size() const { return findings_.size(); }
     const TrackedExactFinding& At(std::size_t index) const { return findings_[index]; }
     std::size_t Omitted() const { return omitted_; }
+    // The last run's text had too many marks to be paired exactly.
+    bool TooManyMarks() const { return tooManyMarks_; }
     std::size_t ListedCount() const;
     // Whether the analysis has given its findings since Begin (none when the run was stopped).
     bool Taken() const { return taken_; }
@@ -115,6 +133,7 @@ private:
     std::vector<TextEdit> editsSinceBegin_;
     std::vector<TrackedExactFinding> findings_;
     std::size_t omitted_ = 0;
+    bool tooManyMarks_ = false;
     std::function<bool(const std::u16string&)> hidden_;
     mutable std::vector<LineColumn> places_;        // marks and fix places, empty until asked
     mutable std::vector<std::size_t> placesStart_;  // where each finding's places start

@@ -3,7 +3,6 @@
 #include <QPointer>
 #include <algorithm>
 
-#include "checks/exact_pairing.h"
 #include "ui/findings/exact_finding_table.h"
 #include "ui/findings/report_sink.h"
 #include "ui/findings/run_channel.h"
@@ -70,24 +69,17 @@ void RunPacer::Start(CheckInputs inputs, const QString& source) {
 // run need not wait for it: it asks nobody whether to go on.
 void RunPacer::StartExactPairing(const CheckInputs& inputs) {
     exactTable_->Begin(source_);
-    const std::vector<MarkPair> pairs =
-        TickedPairs(inputs.CheckGuillemets, inputs.CheckCurlyQuotes, inputs.CheckParentheses,
-                    inputs.CheckCustomPair, inputs.CustomPair);
-    exactFindings_ = std::make_shared<std::vector<ExactFinding>>();
-    if (pairs.empty()) {
-        return;
-    }
+    exactFindings_ = std::make_shared<ExactPairingOutcome>();
     exactEnded_ = false;
+    CheckInputs pairing = inputs;
+    pairing.SourceText = {};  // the step has its own copy of the text
     exactJob_.Start(
         JobKind::kComputes,
-        [text = source_, pairs, separator = inputs.SpeakerSeparator,
+        [text = source_, pairing = std::move(pairing),
          found = exactFindings_](const KeepGoing& keepGoing) {
-            if (!keepGoing(0, 1)) {
-                return;
+            if (keepGoing(0, 1)) {
+                *found = morv::PairExactly(UnitsOf(text), pairing);
             }
-            PartnerOptions options;
-            options.SpeakerSeparator = separator;
-            *found = AnalyzePairs(UnitsOf(text), pairs, options).Findings;
         },
         this,
         [this] {

@@ -28,7 +28,6 @@
 #include <vector>
 
 #include "checks/check_run.h"
-#include "checks/partner_places.h"
 #include "ui/work/delayed_progress.h"
 #include "ui/work/work_input_filter.h"
 #include "ui/work/worker_job.h"
@@ -41,6 +40,7 @@ class QWidget;
 namespace morv {
 
 class ExactFindingTable;
+struct ExactPairingOutcome;
 class ReportPaneSink;
 class RunChannel;
 
@@ -102,7 +102,7 @@ private:
     std::optional<bool> completed_;  // the run is over: whether it ran to its end
     ExactFindingTable* exactTable_ = nullptr;
     WorkerJob exactJob_;
-    std::shared_ptr<std::vector<ExactFinding>> exactFindings_;  // filled by exactJob_
+    std::shared_ptr<ExactPairingOutcome> exactFindings_;  // filled by exactJob_
     bool exactEnded_ = true;
 };
 
