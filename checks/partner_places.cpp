@@ -425,7 +425,7 @@ std::vector<ExactFinding> SuggestPartners(std::u16string_view text, const ExactP
                                           const PlaceModel& model,
                                           const PartnerOptions& options) {
     std::vector<ExactFinding> findings;
-    findings.reserve(pairing.Unpaired.size());
+    findings.reserve(std::min(pairing.Unpaired.size(), options.MaxFindings));
     // Evidence tables are made the first time a pair and direction needs one.
     std::vector<std::array<std::vector<double>, 2>> evidence(pairing.Pairs.size());
     PlaceWalker walker(text, pairing, options);
@@ -434,6 +434,8 @@ std::vector<ExactFinding> SuggestPartners(std::u16string_view text, const ExactP
     std::vector<double> logits;
     std::vector<std::size_t> order;
     for (const std::size_t m : pairing.Unpaired) {
+        if (findings.size() == options.MaxFindings)
+            break;
         const PairedMark& mark = pairing.Marks[m];
         const MarkPair& pair = pairing.Pairs[mark.Pair];
         ExactFinding finding;

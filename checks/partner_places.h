@@ -82,6 +82,10 @@ struct PartnerOptions {
     // Balanced pairs learned from per pair and direction, at most; the measurements learn from
     // every pair, so that a paragraph's share of the counts can be taken out again.
     std::size_t MaxLearningPairs = kMaxLearningPairs;
+    // Findings made, at most: the first ones in text order. Each holds its key and its fixes, so
+    // a hostile text of nothing but marks would otherwise take memory many times its size;
+    // how many more there were is told by the pairing (ExactPairing::Unpaired).
+    std::size_t MaxFindings = static_cast<std::size_t>(-1);
 };
 
 // What the suggestions learn from `text`'s balanced pairs.

@@ -213,6 +213,16 @@ TEST(PartnerPlaces, HostileTextsAreBounded) {
             for (const PartnerFix& fix : finding.Fixes)
                 ASSERT_LE(fix.Offset + fix.Length, text.size());
         }
+        // With a bound on the findings, the first ones as without it, and the pairing the same.
+        PartnerOptions bounded;
+        bounded.MaxFindings = 1000;
+        const ExactAnalysis first = AnalyzePairs(text, pairs, bounded);
+        EXPECT_EQ(first.Pairing.Unpaired, analysis.Pairing.Unpaired);
+        ASSERT_EQ(first.Findings.size(), std::min<std::size_t>(analysis.Findings.size(), 1000));
+        for (std::size_t i = 0; i < first.Findings.size(); ++i) {
+            EXPECT_EQ(first.Findings[i].Offset, analysis.Findings[i].Offset);
+            EXPECT_EQ(first.Findings[i].Fixes, analysis.Findings[i].Fixes);
+        }
     }
 }
 

@@ -6,9 +6,11 @@ each press gives exactly one focus event, from a control of an active window, na
 control the tab order reaches. Then it starts two check runs and checks that the status line
 tells of its text after each of them, and that each run's outcome appears once as a
 notification, the object Orca speaks as it shows; so does a jump to a finding (F8), and
-a jump to a finding whose mark was typed over the notice that the text has changed. Last,
-Enter on the help link opens the help window (run_focus_walk.sh leaves no browser to open
-it). Exits 0 when all holds, 1 otherwise.
+a jump to a finding whose mark was typed over the notice that the text has changed. Between
+the runs and the jumps, Shift+Tab goes back through the list of marks without a partner, each
+control heard once by its name, from the active window. Last, Enter on the help link opens
+the help window (run_focus_walk.sh leaves no browser to open it). Exits 0 when all holds, 1
+otherwise.
 """
 import os
 import subprocess
@@ -38,6 +40,16 @@ TAB_ORDER = [
     ("link", "Справка"),
     ("push button", "НАЧАЛИ"),
     ("text", "Исходный текст"),
+]
+# Heard on each Shift+Tab from the Start button after a run that found marks without a partner.
+LIST_ORDER_BACKWARDS = [
+    ("link", "Справка"),
+    ("push button", "Не ошибка"),
+    ("push button", "Исправить"),
+    ("tree", "Знаки без пары"),
+    ("push button", "Скрытые…"),
+    ("push button", "Исправить все уверенные…"),
+    ("text", "Результат проверки"),
 ]
 # The spin fields' numbers with a fresh settings file: (value, minimum, maximum).
 SPIN_NUMBERS = {
@@ -277,11 +289,29 @@ def walk():
               f"run {run}: the status line told nothing of its counts: {heard}")
         shown = take_notifications(1, 5)
         check(len(shown) == 1 and shown[0].startswith(
-                  "Проверка закончена: 2 находки; не сходится число знаков ( и ).")
+                  "Проверка закончена: 2 находки; 2 знака без пары; не сходится число знаков "
+                  "( и ).")
               and "( - 2; ) - 0" in shown[0],
               f"run {run}: the outcome was not one notification: {shown}")
         print(f"ok run {run}: {notices} notices, status line heard as {heard[-1:]}, "
               f"outcome {shown}", flush=True)
+
+    # The list of marks without a partner stands between the report and the help link; back
+    # from the Start button, each of its controls is heard once by its name.
+    take_events(0.5)
+    for step, (role, name) in enumerate(LIST_ORDER_BACKWARDS, start=1):
+        key("shift+Tab")
+        events = take_events(0.4, until_one=5)
+        label = f"Shift+Tab {step} after a run (to {name})"
+        check(len(events) == 1, f"{label}: {len(events)} focus events: {events}")
+        if not events:
+            continue
+        event = events[0]
+        check((event.get("role"), event.get("heard")) == (role, name),
+              f"{label}: heard {event.get('role')} '{event.get('heard')}'")
+        check(event.get("window") == TITLE and event.get("active"),
+              f"{label}: from window {event.get('window')!r}, active {event.get('active')}")
+        print(f"ok {label}: {event.get('role')} '{event.get('heard')}'", flush=True)
 
     # A jump tells its finding, as a notification too.
     key("F8")

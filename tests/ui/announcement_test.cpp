@@ -117,29 +117,44 @@ private slots:
         QCOMPARE(morv::SpokenRunOutcome(std::size_t(findings), status, finished), spoken);
     }
 
-    // Never "находок нет" while a pair's counts differ: the report misses a closing mark that
-    // no later closing mark follows, so the outcome names every pair whose counts differ.
+    // Never "находок нет" while a pair's counts differ or a mark has no partner: the report
+    // misses a closing mark that no later closing mark follows, so the outcome names every pair
+    // whose counts differ, and counts the marks the exact pairing found without a partner.
     void RunOutcomesNameUnequalPairs() {
         using morv::PairCount;
         const struct {
             std::size_t findings;
             QString status;
             std::vector<PairCount> counts;
+            std::size_t withoutPartner;
             QString spoken;
         } cases[] = {
-            {0, u"( - 1; ) - 2"_s, {{u'(', u')', 1, 2}},
+            {0, u"( - 1; ) - 2"_s, {{u'(', u')', 1, 2}}, 0,
              u"Проверка закончена: в отчёте пусто; не сходится число знаков ( и ). ( - 1; ) - 2"_s},
-            {2, u"« - 3; » - 1( - 1; ) - 2"_s, {{u'«', u'»', 3, 1}, {u'(', u')', 1, 2}},
+            {2, u"« - 3; » - 1( - 1; ) - 2"_s, {{u'«', u'»', 3, 1}, {u'(', u')', 1, 2}}, 0,
              u"Проверка закончена: 2 находки; не сходится число знаков « и », ( и ). "
              u"« - 3; » - 1, ( - 1; ) - 2"_s},
-            {0, u"« - 1; » - 1x - 2;  - 0"_s, {{u'«', u'»', 1, 1}, {u'x', u'\0', 2, 0}},
+            {0, u"« - 1; » - 1x - 2;  - 0"_s, {{u'«', u'»', 1, 1}, {u'x', u'\0', 2, 0}}, 0,
              u"Проверка закончена: в отчёте пусто; не сходится число знаков x. "
              u"« - 1; » - 1, x - 2; - 0"_s},
-            {0, u"( - 2; ) - 2"_s, {{u'(', u')', 2, 2}},
+            {0, u"( - 2; ) - 2"_s, {{u'(', u')', 2, 2}}, 0,
              u"Проверка закончена: находок нет. ( - 2; ) - 2"_s},
+            {0, u"( - 1; ) - 2"_s, {{u'(', u')', 1, 2}}, 1,
+             u"Проверка закончена: в отчёте пусто; 1 знак без пары; не сходится число знаков "
+             u"( и ). ( - 1; ) - 2"_s},
+            {3, u"« - 5; » - 2"_s, {{u'«', u'»', 5, 2}}, 3,
+             u"Проверка закончена: 3 находки; 3 знака без пары; не сходится число знаков « и ». "
+             u"« - 5; » - 2"_s},
+            // ") (" balances by count, and neither mark has a partner.
+            {0, u"( - 1; ) - 1"_s, {{u'(', u')', 1, 1}}, 2,
+             u"Проверка закончена: в отчёте пусто; 2 знака без пары. ( - 1; ) - 1"_s},
+            {0, u"« - 12; » - 1"_s, {{u'«', u'»', 12, 1}}, 11,
+             u"Проверка закончена: в отчёте пусто; 11 знаков без пары; не сходится число знаков "
+             u"« и ». « - 12; » - 1"_s},
         };
         for (const auto& c : cases)
-            QCOMPARE(morv::SpokenRunOutcome(c.findings, c.status, true, c.counts), c.spoken);
+            QCOMPARE(morv::SpokenRunOutcome(c.findings, c.status, true, c.counts, c.withoutPartner),
+                     c.spoken);
     }
 
     // A run, two jumps, an edit and a jump: each is shown once as a notification with its own
@@ -156,8 +171,8 @@ private slots:
         QCOMPARE(boxes.Seen().size(), std::size_t(1));
         QApplication::setActiveWindow(w.form.get());  // back from the box
         const QString outcome =
-            u"Проверка закончена: 2 находки; не сходится число знаков « и ». « - 2; » - 0, "
-            u"( - 1; ) - 1"_s;
+            u"Проверка закончена: 2 находки; 2 знака без пары; не сходится число знаков « и ». "
+            u"« - 2; » - 0, ( - 1; ) - 1"_s;
         QTRY_COMPARE(shown.names, QStringList{outcome});
 
         QTest::keyClick(w->sourcePane, Qt::Key_F8);

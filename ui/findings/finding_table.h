@@ -4,7 +4,9 @@
 // (paragraphs joined by CR LF, a paragraph held in pieces as one); the table turns it into a
 // position in the source pane's document and from then on moves it with every edit of that
 // document: an edit before the mark shifts it, an edit after it leaves it, and an edit that deletes
-// or replaces the mark itself makes the finding stale, for good. Edits made while a run is still
+// or replaces the mark itself makes the finding stale, for good. The edits are taken as
+// SourceEdits tells them (source_edits.h), so that undoing several fixes made as one step moves
+// the marks between them rather than making them stale. Edits made while a run is still
 // under way are remembered from the moment its text was taken, so that findings arriving later land
 // where their marks stand now. Only a new run brings new findings.
 //
@@ -20,6 +22,7 @@
 
 #include "checks/finding.h"
 #include "checks/line_column.h"
+#include "ui/findings/document_positions.h"
 
 class QTextDocument;
 
@@ -58,21 +61,13 @@ signals:
     void Changed();
 
 private:
-    struct Edit {
-        int position;
-        int removed;
-        int added;
-    };
-    static void Apply(const Edit& edit, ReportedFinding& finding);
+    static void Apply(const TextEdit& edit, ReportedFinding& finding);
     void SourceChanged(int position, int removed, int added);
 
     QTextDocument* source_;
-    std::vector<qsizetype> paragraphBreaks_;  // where each CR LF stands in the checked text
-    // Where the continuing blocks of a paragraph held in pieces start in the checked text: the
-    // document has a join there that the checked text has not (paragraph_pieces.h).
-    std::vector<qsizetype> joins_;
+    CheckedToDocument checked_;  // the last run's text to the document as it was then
     bool running_ = false;
-    std::vector<Edit> editsDuringRun_;  // since the run took its text
+    std::vector<TextEdit> editsDuringRun_;  // since the run took its text
     std::vector<ReportedFinding> findings_;
     mutable std::vector<LineColumn> places_;  // of every finding, empty until asked
 };

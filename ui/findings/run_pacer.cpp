@@ -3,8 +3,10 @@
 #include <QPointer>
 #include <algorithm>
 
+#include "ui/findings/exact_finding_table.h"
 #include "ui/findings/report_sink.h"
 #include "ui/findings/run_channel.h"
+#include "ui/widgets/text_units.h"
 
 namespace morv {
 
@@ -22,6 +24,7 @@ RunPacer::RunPacer(QWidget* window, QStatusBar* statusBar, ReportPaneSink& sink,
 
 RunPacer::~RunPacer() {
     escape_.Deactivate();
+    exactJob_.Leave();  // it owns its copy of the text
     StopAndWait();
 }
 
@@ -43,6 +46,9 @@ void RunPacer::Start(CheckInputs inputs, const QString& source) {
     });
     progress_.Begin(statusBar_, timing_.progressAfterMs);
     slices_.start();
+    if (exactTable_ != nullptr) {
+        StartExactPairing(inputs);
+    }
     // The run's stop and progress go through the channel, which waits with it for the window.
     worker_.Start(
         JobKind::kComputes,
@@ -59,7 +65,31 @@ void RunPacer::Start(CheckInputs inputs, const QString& source) {
         this, nullptr);
 }
 
+// The pairing runs from a copy of the text of its own (QString shares it), so that a stopped
+// run need not wait for it: it asks nobody whether to go on.
+void RunPacer::StartExactPairing(const CheckInputs& inputs) {
+    exactTable_->Begin(source_);
+    exactFindings_ = std::make_shared<ExactPairingOutcome>();
+    exactEnded_ = false;
+    CheckInputs pairing = inputs;
+    pairing.SourceText = {};  // the step has its own copy of the text
+    exactJob_.Start(
+        JobKind::kComputes,
+        [text = source_, pairing = std::move(pairing),
+         found = exactFindings_](const KeepGoing& keepGoing) {
+            if (keepGoing(0, 1)) {
+                *found = morv::PairExactly(UnitsOf(text), pairing);
+            }
+        },
+        this,
+        [this] {
+            exactEnded_ = true;
+            Conclude();
+        });
+}
+
 void RunPacer::Abandon() {
+    exactJob_.Leave();
     Stop();
     finished_ = true;
     slices_.stop();
@@ -72,6 +102,10 @@ void RunPacer::Stop() {
     stopped_ = true;
     if (channel_) {
         channel_->Stop();
+    }
+    if (completed_ && !finished_) {
+        // Over, and waiting for the exact pairing only: that is left, and the run ends now.
+        QMetaObject::invokeMethod(this, &RunPacer::Conclude, Qt::QueuedConnection);
     }
 }
 
@@ -116,13 +150,33 @@ void RunPacer::ShowWhatCame() {
     showing_ = false;
     ShowProgress();
     if (const std::optional<bool> completed = channel_->Outcome()) {
-        finished_ = true;
-        slices_.stop();
-        StopAndWait();  // the worker has nothing left to do but return
-        escape_.Deactivate();
-        progress_.End();
-        emit Finished(*completed && !stopped_);
+        completed_ = completed;
+        Conclude();
     }
+}
+
+void RunPacer::Conclude() {
+    if (finished_ || !completed_) {
+        return;
+    }
+    const bool completed = *completed_ && !stopped_;
+    if (completed && !exactEnded_) {
+        return;  // the exact pairing ends it
+    }
+    finished_ = true;
+    slices_.stop();
+    StopAndWait();  // the worker has nothing left to do but return
+    escape_.Deactivate();
+    progress_.End();
+    if (exactTable_ != nullptr) {
+        if (completed && !exactJob_.Failure()) {
+            exactTable_->Take(std::move(*exactFindings_));
+        } else {
+            exactJob_.Leave();
+            exactTable_->Clear();
+        }
+    }
+    emit Finished(completed);
 }
 
 void RunPacer::ShowProgress() {

@@ -13,12 +13,19 @@
 // so does Stop(), which the window calls when it is asked to close. A stopped run writes
 // nothing more: the window keeps what it had shown by then, and no further notice comes.
 // Finished is emitted once, on the user-interface thread, after the last of it is shown.
+//
+// With PairExactly, the marks of the run's ticked pairs are also paired exactly
+// (checks/partner_places.h) on a thread of their own, beside the run and from the same text; a
+// completed run hands those findings to the ExactFindingTable before Finished. A stopped run
+// leaves that work to end on its own, its findings unseen.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "checks/check_run.h"
 #include "ui/work/delayed_progress.h"
@@ -32,6 +39,8 @@ class QWidget;
 
 namespace morv {
 
+class ExactFindingTable;
+struct ExactPairingOutcome;
 class ReportPaneSink;
 class RunChannel;
 
@@ -48,6 +57,9 @@ public:
     ~RunPacer() override;  // stops a run still under way and waits for its thread
     RunPacer(const RunPacer&) = delete;
     RunPacer& operator=(const RunPacer&) = delete;
+
+    // Before Start: the exact findings go into `table` (exact_finding_table.h).
+    void PairExactly(ExactFindingTable* table) { exactTable_ = table; }
 
     // Starts the run over `source`; `inputs.SourceText` is set to view the pacer's own copy.
     void Start(CheckInputs inputs, const QString& source);
@@ -70,6 +82,9 @@ signals:
 private:
     void ShowWhatCame();
     void ShowProgress();
+    void StartExactPairing(const CheckInputs& inputs);
+    // Ends once the run is over and, for a completed run, the exact pairing too.
+    void Conclude();
 
     QWidget* window_;
     QStatusBar* statusBar_;
@@ -84,6 +99,11 @@ private:
     bool stopped_ = false;
     bool showing_ = false;  // a notice of ShowWhatCame is open
     bool finished_ = false;
+    std::optional<bool> completed_;  // the run is over: whether it ran to its end
+    ExactFindingTable* exactTable_ = nullptr;
+    WorkerJob exactJob_;
+    std::shared_ptr<ExactPairingOutcome> exactFindings_;  // filled by exactJob_
+    bool exactEnded_ = true;
 };
 
 }  // namespace morv

@@ -39,20 +39,29 @@ QString PairsApart(const QString& status) {
     return apart;
 }
 
-}  // namespace
-
-QString FindingCountText(std::size_t count) {
+// The Russian plural: `one` for 1, 21, 101…, `few` for 2–4, 22–24…, `many` for the rest.
+QString CountOf(std::size_t count, const char16_t* one, const char16_t* few, const char16_t* many) {
     const std::size_t lastTwo = count % 100;
     const std::size_t last = count % 10;
-    const char16_t* word = u"находок";
+    const char16_t* word = many;
     if (lastTwo < 11 || lastTwo > 14) {
         if (last == 1) {
-            word = u"находка";
+            word = one;
         } else if (last >= 2 && last <= 4) {
-            word = u"находки";
+            word = few;
         }
     }
     return QString::number(count) + u' ' + QString::fromUtf16(word);
+}
+
+}  // namespace
+
+QString FindingCountText(std::size_t count) {
+    return CountOf(count, u"находка", u"находки", u"находок");
+}
+
+QString WithoutPartnerText(std::size_t count) {
+    return CountOf(count, u"знак", u"знака", u"знаков") + QStringLiteral(" без пары");
 }
 
 QString SpokenFindingText(const SpokenFinding& finding) {
@@ -71,7 +80,7 @@ QString SpokenFindingText(const SpokenFinding& finding) {
 }
 
 QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished,
-                         const std::vector<PairCount>& counts) {
+                         const std::vector<PairCount>& counts, std::size_t withoutPartner) {
     QStringList unequal;
     for (const PairCount& count : counts) {
         if (count.OpenCount == count.CloseCount)
@@ -85,8 +94,12 @@ QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bo
         finished ? QStringLiteral("Проверка закончена: ") : QStringLiteral("Проверка прервана: ");
     if (findingCount > 0)
         text += FindingCountText(findingCount);
+    else if (unequal.isEmpty() && withoutPartner == 0)
+        text += QStringLiteral("находок нет");
     else
-        text += unequal.isEmpty() ? QStringLiteral("находок нет") : QStringLiteral("в отчёте пусто");
+        text += QStringLiteral("в отчёте пусто");
+    if (withoutPartner > 0)
+        text += QStringLiteral("; ") + WithoutPartnerText(withoutPartner);
     if (!unequal.isEmpty())
         text += QStringLiteral("; не сходится число знаков ") + unequal.join(QStringLiteral(", "));
     text += u'.';

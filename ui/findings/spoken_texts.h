@@ -26,16 +26,19 @@ struct SpokenFinding {
 // "лишняя открывающая «, строка 12, знак 7: <excerpt>; 3 из 5".
 QString SpokenFindingText(const SpokenFinding& finding);
 
-// "Проверка закончена: 5 находок; не сходится число знаков « и ». « - 3; » - 2": how many
-// findings, each pair of `counts` whose counts differ, then the status line as it stands, with a
-// comma between one pair's counts and the next pair. A run stopped by the user says so instead
-// of "закончена". "находок нет" is said only when no pair's counts differ: an empty report with
-// unequal counts is "в отчёте пусто", since the report misses a closing mark that no later
-// closing mark follows.
+// "Проверка закончена: 5 находок; 2 знака без пары; не сходится число знаков « и ». « - 3; » -
+// 2": how many findings, how many marks the exact pairing found without a partner (when any),
+// each pair of `counts` whose counts differ, then the status line as it stands, with a comma
+// between one pair's counts and the next pair. A run stopped by the user says so instead of
+// "закончена". "находок нет" is said only when no pair's counts differ and no mark is without
+// a partner: an empty report otherwise is "в отчёте пусто", since the report misses a closing
+// mark that no later closing mark follows.
 QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished,
-                         const std::vector<PairCount>& counts = {});
+                         const std::vector<PairCount>& counts = {}, std::size_t withoutPartner = 0);
 
 // "1 находка", "3 находки", "11 находок": the Russian plural for a count of findings.
 QString FindingCountText(std::size_t count);
+// "1 знак без пары", "3 знака без пары", "11 знаков без пары".
+QString WithoutPartnerText(std::size_t count);
 
 }  // namespace morv

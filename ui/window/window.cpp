@@ -20,6 +20,8 @@
 #include "settings/leftover_files.h"
 #include "ui/files/recovery_file.h"
 #include "ui/files/transcript_commands.h"
+#include "ui/findings/exact_finding_list.h"
+#include "ui/findings/exact_finding_table.h"
 #include "ui/findings/finding_navigator.h"
 #include "ui/findings/finding_place_margin.h"
 #include "ui/findings/finding_speech.h"
@@ -29,6 +31,7 @@
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/app_title.h"
 #include "ui/widgets/cue_line_edit.h"
+#include "ui/widgets/dock_layout.h"
 #include "ui/widgets/error_reporting.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/memo_pane.h"
@@ -84,6 +87,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), title_(ApplicationTit
     announcer_ = new Announcer(this);
     help_ = new HelpOpener(this);
     new FindingSpeech(findings_, reportPane, findingTable_, announcer_);
+    connect(exactFindings, &ExactFindingList::HeightWanted, this, [this](int height) {
+        static_cast<DockLayout*>(rightHalf->layout())->SetExtent(exactFindings, height);
+    });
+    connect(exactFindings, &ExactFindingList::Announce, announcer_, &Announcer::Announce);
     CreateFileCommands();
     CreateShortcuts();
 
@@ -285,6 +292,7 @@ void MainWindow::StartRun() {
     findingTable_->BeginRun(source);
     findings_->ForgetCurrent();
     run_ = std::make_unique<RunPacer>(this, statusBar, *runSink_, Pacing);
+    run_->PairExactly(exactFindings->Table());
     connect(run_.get(), &RunPacer::Finished, this,
             [this](bool completed) { RunGuarded([&] { RunEnded(completed); }); });
     run_->Start(inputs, source);
@@ -305,8 +313,8 @@ void MainWindow::RunEnded(bool completed) {
     runSink_.reset();
     findingTable_->EndRun();
     AnnounceLabelText(statusLine);
-    announcer_->Announce(
-        SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed, counts));
+    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed,
+                                          counts, exactFindings->Table()->ListedCount()));
     if (!completed) {
         ShowStoppedNote();
     } else if (omittedFindings > 0) {
@@ -328,6 +336,7 @@ void MainWindow::ForgetLastRun() {
     statusLine->clear();
     findingTable_->Clear();
     findings_->ForgetCurrent();
+    exactFindings->Table()->Clear();
 }
 
 void MainWindow::ShowCurrentFinding(std::size_t number, std::size_t count) {

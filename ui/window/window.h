@@ -70,6 +70,7 @@ namespace morv {
 class Announcer;
 class CueLineEdit;
 class DockLayout;
+class ExactFindingList;
 class FindingNavigator;
 class FindingPlaceMargin;
 class FindingTable;
@@ -119,6 +120,8 @@ public:
     QComboBox* separatorBox;
     QPushButton* pasteButton;
     QLabel* statusLine;  // the text of StatusBar1's single panel: the status line
+    // The marks without a partner and their fixes, below Memo2 after a run that found some.
+    ExactFindingList* exactFindings = nullptr;
 
     // The caption of notices and error boxes, from the executable's file name.
     QString Title() const { return title_; }

@@ -9,6 +9,7 @@
 #include "ui/files/other_windows.h"
 #include "ui/files/recovery_file.h"
 #include "ui/files/transcript_commands.h"
+#include "ui/findings/exact_finding_list.h"
 #include "ui/widgets/announcer.h"
 #include "ui/widgets/error_reporting.h"
 #include "ui/widgets/memo_pane.h"
@@ -22,6 +23,13 @@ void MainWindow::CreateFileCommands() {
     transcripts_ = new TranscriptCommands(this, sourcePane, title_, [this] { return IsEnding(); });
     connect(transcripts_, &TranscriptCommands::TranscriptShown, this, &MainWindow::ForgetLastRun);
     connect(transcripts_, &TranscriptCommands::Told, announcer_, &Announcer::Announce);
+    // The findings marked "Не ошибка" belong to the document: another one shown brings its own,
+    // and a Save As takes them along. FileShown comes before TranscriptShown at an open, so the
+    // rename waits until that has been told.
+    connect(transcripts_, &TranscriptCommands::TranscriptShown, exactFindings,
+            [this] { exactFindings->DocumentShown(transcripts_->FilePath()); });
+    connect(transcripts_, &TranscriptCommands::FileShown, exactFindings,
+            &ExactFindingList::DocumentRenamed, Qt::QueuedConnection);
     // A close that came during an open or a save stopped it; the window closes once it is over,
     // from the event loop rather than from within the command.
     connect(transcripts_->Work(), &FileWork::Ended, this, [this] {

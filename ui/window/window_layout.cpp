@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include "settings/check_settings.h"
+#include "ui/files/recovery_file.h"
+#include "ui/findings/exact_finding_list.h"
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/dock_layout.h"
 #include "ui/widgets/link_label.h"
@@ -108,6 +110,9 @@ void MainWindow::CreateHalves() {
     reportPane->setAccessibleName(QStringLiteral("Результат проверки"));
     auto* rightDock = new DockLayout(rightHalf);
     rightDock->AddDocked(commandArea, Dock::Bottom, 94);
+    // No room until a run finds a mark without a partner (HeightWanted, window.cpp).
+    exactFindings = new ExactFindingList(sourcePane, title_, &RecoveryFolder, rightHalf);
+    rightDock->AddDocked(exactFindings, Dock::Bottom, 0);
     rightDock->AddDocked(reportPane, Dock::Fill);
 
     halvesSplitter = Named(new PaneSplitter(leftHalf, windowDock_, this), names::kHalvesSplitter);
@@ -251,14 +256,15 @@ void MainWindow::TieLabelsToFields() {
 }
 
 // As the controls stand on the screen: the left half from the top (the source pane, then the
-// options row by row, each row from the left), then the right half (the report pane, the help
-// link, the Start button).
+// options row by row, each row from the left), then the right half (the report pane, the list of
+// marks without a partner while it is shown, the help link, the Start button).
 void MainWindow::SetTabOrder() {
-    const QList<QWidget*> order = {
-        sourcePane,         clearButton,     pasteButton,     guillemetsBox,
-        excerptLengthField, parenthesesBox,  curlyQuotesBox,  fontSizeField,
-        customPairBox,      customPairField, speakerCheckBox, paragraphSkipField,
-        separatorBox,       reportPane,      helpLink,        startButton};
+    const QList<QWidget*> order =
+        QList<QWidget*>{sourcePane,         clearButton,     pasteButton,     guillemetsBox,
+                        excerptLengthField, parenthesesBox,  curlyQuotesBox,  fontSizeField,
+                        customPairBox,      customPairField, speakerCheckBox, paragraphSkipField,
+                        separatorBox,       reportPane} +
+        exactFindings->TabOrder() + QList<QWidget*>{helpLink, startButton};
     for (qsizetype i = 1; i < order.size(); ++i) {
         setTabOrder(order[i - 1], order[i]);
     }
