@@ -19,7 +19,7 @@ struct Entry {
 };
 
 // Load and save both go in this order.
-constexpr std::array<Entry, 15> kEntries = {{
+constexpr std::array<Entry, 16> kEntries = {{
     {u"Form", u"Height", &MorvSettings::Height},
     {u"Form", u"Width", &MorvSettings::Width},
     {u"Form", u"Top", &MorvSettings::Top},
@@ -35,6 +35,7 @@ constexpr std::array<Entry, 15> kEntries = {{
     {u"KolAfter", u"Value", &MorvSettings::ParagraphSkip},
     {u"Razd", u"Key", &MorvSettings::Separator},
     {u"Save", u"TrackChanges", &MorvSettings::TrackChanges},
+    {u"Notices", u"WithoutBoxes", &MorvSettings::NoticesWithoutBoxes},
 }};
 
 // A line break would end the value's line in the file: the text fields hold one line, so what

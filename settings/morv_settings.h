@@ -35,6 +35,9 @@ struct MorvSettings {
     std::u16string Separator = u"\u2013";
     // [Save] TrackChanges: edits saved into a .docx or .odt as tracked changes.
     bool TrackChanges = false;
+    // [Notices] WithoutBoxes: a run's notices go to the status bar and the screen reader
+    // instead of modal boxes.
+    bool NoticesWithoutBoxes = false;
 
     friend bool operator==(const MorvSettings&, const MorvSettings&) = default;
 };
@@ -45,9 +48,9 @@ struct MorvSettings {
 MorvSettings LoadSettings(const std::filesystem::path& iniFile);
 
 // Writes every entry, each at once, in the order Form (Height, Width, Top, Left), Symb, kegl,
-// Choise (KavEl, KavEn, krug, ChBany), Any, Choise ChBProvResp, KolAfter, Razd, Save; check boxes
-// as 1 or 0. A text holding a line break (CR or LF), which a line of the file cannot carry, is
-// stored cut before it. The first write that fails is the outcome ("Unable to write to
+// Choise (KavEl, KavEn, krug, ChBany), Any, Choise ChBProvResp, KolAfter, Razd, Save, Notices;
+// check boxes as 1 or 0. A text holding a line break (CR or LF), which a line of the file cannot
+// carry, is stored cut before it. The first write that fails is the outcome ("Unable to write to
 // <path>"), and the later entries are not written.
 IniWriting SaveSettings(const std::filesystem::path& iniFile, const MorvSettings& settings);
 

@@ -70,6 +70,9 @@ TEST(LoadSettings, AppliesEachEntrysReadingRule) {
         {"[Razd]\nKey=\xE2\x80\x94\n", [](MorvSettings& s) { s.Separator = u"—"; }},
         {"[Save]\nTrackChanges=1\n", [](MorvSettings& s) { s.TrackChanges = true; }},
         {"[Save]\nTrackChanges=2\n", [](MorvSettings&) {}},
+        {"[Notices]\nWithoutBoxes=1\n", [](MorvSettings& s) { s.NoticesWithoutBoxes = true; }},
+        {"[notices]\nwithoutboxes=0x1\n", [](MorvSettings& s) { s.NoticesWithoutBoxes = true; }},
+        {"[Notices]\nWithoutBoxes=yes\n", [](MorvSettings&) {}},
     };
     TemporaryDirectory dir;
     for (const Case& c : cases) {
@@ -154,7 +157,8 @@ TEST(SaveSettings, FirstSaveWritesEverySectionInOrder) {
               "[Any]\nKey=[]\n"
               "[KolAfter]\nValue=0\n"
               "[Razd]\nKey=\xE2\x80\x93\n"
-              "[Save]\nTrackChanges=0\n");
+              "[Save]\nTrackChanges=0\n"
+              "[Notices]\nWithoutBoxes=0\n");
 }
 
 TEST(SaveSettings, WritesCheckBoxesAsOneOrZero) {
@@ -186,6 +190,7 @@ TEST(SaveSettings, EveryEntryComesBack) {
     a.ParagraphSkip = 3;
     a.Separator = u" – ";
     a.TrackChanges = true;
+    a.NoticesWithoutBoxes = true;
     MorvSettings b;
     b.CheckCurlyQuotes = false;
     b.CheckCustomPair = false;
@@ -240,7 +245,8 @@ TEST(SaveSettings, RewriteKeepsCommentsAndUnknownEntriesByteForByte) {
               "[Choise]\r\nKavEl=1\r\nKavEn=1\r\nkrug=1\r\nChBany=1\r\nChBProvResp=1\r\n"
               "[Any]\r\nKey=[]\r\n"
               "[KolAfter]\r\nValue=0\r\n"
-              "[Save]\r\nTrackChanges=0\r\n");
+              "[Save]\r\nTrackChanges=0\r\n"
+              "[Notices]\r\nWithoutBoxes=0\r\n");
 }
 
 TEST(SaveSettings, FailedWriteNamesTheFile) {
@@ -276,7 +282,7 @@ TEST(SaveSettings, StoresATextCutAtItsFirstLineBreakAndGoesOn) {
                       key +
                       "[KolAfter]\nValue=0\n"
                       "[Razd]\n" +
-                      key + "[Save]\nTrackChanges=0\n");
+                      key + "[Save]\nTrackChanges=0\n[Notices]\nWithoutBoxes=0\n");
     }
 }
 

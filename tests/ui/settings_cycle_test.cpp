@@ -324,7 +324,7 @@ private slots:
                                 "[Symb]\nValue=10\n[kegl]\nValue=8\n"
                                 "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"
                                 "[Any]\nKey=[]\n[KolAfter]\nValue=0\n[Razd]\nKey=\xE2\x80\x93\n"
-                                "[Save]\nTrackChanges=0\n"_ba);
+                                "[Save]\nTrackChanges=0\n[Notices]\nWithoutBoxes=0\n"_ba);
     }
 
     // Text copied with its line end (the left pane copies CR LF) and pasted into the two
@@ -344,7 +344,7 @@ private slots:
         QVERIFY(answerer.Seen().empty());
         QVERIFY(ReadIni().endsWith(
             "[Any]\nKey=\xC2\xAB\xC2\xBB\n[KolAfter]\nValue=0\n[Razd]\nKey=\xC2\xAB\xC2\xBB\n"
-            "[Save]\nTrackChanges=0\n"_ba));
+            "[Save]\nTrackChanges=0\n[Notices]\nWithoutBoxes=0\n"_ba));
     }
 
     // The stored font size reaches both panes through SpinEdit2's change handler, once, and
