@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -66,6 +68,13 @@ std::unique_ptr<MainWindow> StartWindow() {
     return window;
 }
 
+QString FormLine(const QRect& outer) {
+    return u"Form=%1,%2 %3x%4"_s.arg(outer.left())
+        .arg(outer.top())
+        .arg(outer.width())
+        .arg(outer.height());
+}
+
 // Everything the settings touch, one "name=value" line per control.
 QStringList Snapshot(const MainWindow& w) {
     const QRect outer = w.frameGeometry();
@@ -75,10 +84,7 @@ QStringList Snapshot(const MainWindow& w) {
         separators << w.separatorBox->itemText(i);
     }
     return {
-        u"Form=%1,%2 %3x%4"_s.arg(outer.left())
-            .arg(outer.top())
-            .arg(outer.width())
-            .arg(outer.height()),
+        FormLine(outer),
         u"SpinEdit1="_s + w.excerptLengthField->text(),
         u"SpinEdit2="_s + w.fontSizeField->text(),
         u"ChBKavEl="_s + ticked(w.guillemetsBox),
@@ -100,12 +106,37 @@ const QStringList kDefaults = {
     u"ChBProvResp=1"_s,    u"SEKolAfter=0"_s, u"CBRazdText=–"_s, u"CBRazdText list=–|:"_s,
 };
 
-// The window's line of the snapshot at the designed place, with the designed client area of
-// 729 x 472 inside the frame the platform gives it.
+// The area windows may take on the test's one screen.
+QRect ScreenArea() {
+    return QGuiApplication::primaryScreen()->availableGeometry();
+}
+
+// The window's line of the snapshot at the first start: the designed client area of 729 x 472
+// inside the frame the platform gives it, in the middle of the screen (to a pixel).
 QString DesignedForm(const MainWindow& w) {
     const QMargins frame = w.windowHandle()->frameMargins();
-    return u"Form=0,219 %1x%2"_s.arg(729 + frame.left() + frame.right())
-        .arg(472 + frame.top() + frame.bottom());
+    const QSize outer = QSize(729, 472).grownBy(frame);
+    const QRect area = ScreenArea();
+    return FormLine(QRect(area.left() + (area.width() - outer.width()) / 2,
+                          area.top() + (area.height() - outer.height()) / 2, outer.width(),
+                          outer.height()));
+}
+
+// Places near the screen's right and bottom edges, in the file and in the snapshot: "R+n" and
+// "B+n" stand for n pixels from the right and the bottom edge of the screen's available area.
+QString FromCorner(QString text) {
+    const QRect area = ScreenArea();
+    static const QRegularExpression offset(u"([RB])\\+(-?\\d+)"_s);
+    QString out;
+    qsizetype from = 0;
+    for (auto match = offset.globalMatch(text); match.hasNext();) {
+        const auto m = match.next();
+        const int corner = m.captured(1) == u"R"_s ? area.right() + 1 : area.bottom() + 1;
+        out += text.mid(from, m.capturedStart() - from) +
+               QString::number(corner + m.captured(2).toInt());
+        from = m.capturedEnd();
+    }
+    return out + text.mid(from);
 }
 
 // `base` with the lines of `changes` in place of those of the same name.
@@ -169,9 +200,23 @@ private slots:
         QTest::newRow("empty file") << ""_ba << QStringList();
         QTest::newRow("geometry as stored") << "[Form]\nHeight=400\nWidth=500\nTop=30\nLeft=20\n"_ba
                                             << QStringList{u"Form=20,30 500x400"_s};
+        // A place that would hide the caption or the Start button is brought onto the screen,
+        // as little as that takes; one that hides neither is kept.
         QTest::newRow("geometry beyond the screen")
             << "[Form]\nHeight=100\nWidth=150\nTop=5000\nLeft=900\n"_ba
-            << QStringList{u"Form=900,5000 150x100"_s};
+            << QStringList{u"Form=R+-150,B+-100 150x100"_s};
+        QTest::newRow("Start below the screen")
+            << "[Form]\nHeight=400\nWidth=740\nTop=B+-320\nLeft=10\n"_ba
+            << QStringList{u"Form=10,B+-400 740x400"_s};
+        QTest::newRow("only the lower border below the screen")
+            << "[Form]\nHeight=400\nWidth=740\nTop=B+-398\nLeft=10\n"_ba
+            << QStringList{u"Form=10,B+-398 740x400"_s};
+        QTest::newRow("caption above the screen")
+            << "[Form]\nHeight=300\nWidth=500\nTop=-40\nLeft=20\n"_ba
+            << QStringList{u"Form=20,0 500x300"_s};
+        QTest::newRow("wider than the screen")
+            << "[Form]\nHeight=300\nWidth=5000\nTop=10\nLeft=20\n"_ba
+            << QStringList{u"Form=0,10 R+0x300"_s};
         QTest::newRow("5000 brought to 1000")
             << "[Symb]\nValue=5000\n"_ba << QStringList{u"SpinEdit1=1000"_s};
         QTest::newRow("-3 brought to 0")
@@ -203,9 +248,12 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(QStringList, changes);
         if (!ini.isNull()) {
-            WriteIni(ini);
+            WriteIni(FromCorner(QString::fromUtf8(ini)).toUtf8());
         }
         auto w = StartWindow();
+        for (QString& change : changes) {
+            change = FromCorner(change);
+        }
         QStringList expected = WithChanges(kDefaults, changes);
         expected.replaceInStrings(u"Form=designed"_s, DesignedForm(*w));
         QCOMPARE(Snapshot(*w), expected);
@@ -226,7 +274,7 @@ private slots:
                                   << QStringList{u"25"_s, u"20"_s, u"3"_s} << 0b10101 << u"<>"_s
                                   << u":"_s << QStringList{u"25"_s, u"20"_s, u"3"_s};
         QTest::newRow("awkward texts")
-            << QRect(1000, 900, 1000, 120) << QStringList{u"0"_s, u"100"_s, u"1000"_s} << 0b01010
+            << QRect(60, 70, 700, 120) << QStringList{u"0"_s, u"100"_s, u"1000"_s} << 0b01010
             << u"  \"x\" "_s << u"'–'"_s << QStringList{u"0"_s, u"100"_s, u"1000"_s};
         QTest::newRow("nothing ticked, empty texts")
             << QRect(0, 0, 223, 296) << QStringList{u"10"_s, u"8"_s, u"0"_s} << 0 << QString()
@@ -315,11 +363,13 @@ private slots:
         w->guillemetsBox->setChecked(false);
         w->curlyQuotesBox->setChecked(false);
         w->parenthesesBox->setChecked(false);
-        const QSize outer = w->frameGeometry().size();
-        QCOMPARE(u"Form=0,219 %1x%2"_s.arg(outer.width()).arg(outer.height()), DesignedForm(*w));
+        const QRect outer = w->frameGeometry();
+        QCOMPARE(FormLine(outer), DesignedForm(*w));
         w->close();
-        QCOMPARE(ReadIni(), u"[Form]\nHeight=%1\nWidth=%2\nTop=219\nLeft=0\n"_s.arg(outer.height())
+        QCOMPARE(ReadIni(), u"[Form]\nHeight=%1\nWidth=%2\nTop=%3\nLeft=%4\n"_s.arg(outer.height())
                                     .arg(outer.width())
+                                    .arg(outer.top())
+                                    .arg(outer.left())
                                     .toUtf8() +
                                 "[Symb]\nValue=10\n[kegl]\nValue=8\n"
                                 "[Choise]\nKavEl=0\nKavEn=0\nkrug=0\nChBany=1\nChBProvResp=1\n"

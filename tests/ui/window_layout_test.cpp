@@ -38,6 +38,17 @@ QString CaptionOf(QWidget* w) {
     return QString();
 }
 
+// What can be seen of `control` in `window`: its rectangle as far as each of its parents
+// shows it.
+QRect VisiblePart(QWidget* control, QWidget* window) {
+    QRect part(control->mapTo(window, QPoint()), control->size());
+    for (QWidget* parent = control->parentWidget(); parent != nullptr && parent != window;
+         parent = parent->parentWidget()) {
+        part &= QRect(parent->mapTo(window, QPoint()), parent->size());
+    }
+    return part & window->rect();
+}
+
 void DragSplitter(QWidget* splitter, int dx, bool escape = false) {
     const QPointF start(4, 50);
     QMouseEvent press(QEvent::MouseButtonPress, start, splitter->mapToGlobal(start), Qt::LeftButton,
@@ -187,6 +198,40 @@ private slots:
         QCOMPARE(w->optionArea->geometry(), QRect(1, w->leftHalf->height() - 1 - 135, 359, 135));
         QCOMPARE(w->commandArea->height(), 94);
         QCOMPARE(w->sourcePane->height(), qMax(0, w->leftHalf->height() - 2 - 135));
+    }
+
+    // Every control can be seen whole, and the panes in good part, at the sizes the window
+    // takes on small screens: designed, on 1024 x 600 and on 1366 x 768 at 200 % (a frame and a
+    // panel less); narrower than designed, the Start button keeps to the right edge.
+    void EveryControlInViewOnSmallScreens_data() {
+        QTest::addColumn<QSize>("client");
+        QTest::addColumn<int>("startLeft");  // in the command area
+        QTest::newRow("designed") << QSize(729, 472) << 243;
+        QTest::newRow("1024 x 600") << QSize(1020, 574) << 243;
+        QTest::newRow("1366 x 768 at 200 %") << QSize(679, 343) << 679 - 369 - 2 - 5 - 110;
+        QTest::newRow("narrower still") << QSize(620, 330) << 620 - 369 - 2 - 5 - 110;
+    }
+    void EveryControlInViewOnSmallScreens() {
+        QFETCH(QSize, client);
+        QFETCH(int, startLeft);
+        ShownWindow w;
+        w->resize(client);
+        QTest::qWait(0);
+        QCOMPARE(w->startButton->pos(), QPoint(startLeft, 6));
+        QVERIFY(w->startButton->x() >= w->helpLink->geometry().right() + 1);
+        const QList<QWidget*> controls = {
+            w->clearButton,        w->pasteButton,    w->guillemetsBox,   w->excerptLengthLabel,
+            w->excerptLengthField, w->parenthesesBox, w->curlyQuotesBox,  w->fontSizeLabel,
+            w->fontSizeField,      w->customPairBox,  w->customPairField, w->speakerCheckBox,
+            w->paragraphSkipField, w->separatorBox,   w->helpLink,        w->versionLabel,
+            w->startButton};
+        for (QWidget* control : controls) {
+            QCOMPARE(VisiblePart(control, w.form.get()).size(), control->size());
+        }
+        for (QWidget* pane : QList<QWidget*>{w->sourcePane, w->reportPane}) {
+            const QSize seen = VisiblePart(pane, w.form.get()).size();
+            QVERIFY2(seen.width() >= 200 && seen.height() >= 100, pane->objectName().toLatin1());
+        }
     }
 
     void SplitterDrag_data() {

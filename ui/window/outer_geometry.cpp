@@ -7,11 +7,14 @@
 namespace morv {
 namespace {
 
-void ApplyNow(QWidget* window, const QRect& outer) {
+using OuterRect = std::function<QRect(const QMargins& frame)>;
+
+void ApplyNow(QWidget* window, const OuterRect& outerFor) {
+    const QMargins frame = window->windowHandle()->frameMargins();
+    const QRect outer = outerFor(frame);
     // A window whose client area would be empty is never mapped, and the program would run on
     // with nothing to close: the frame gets at least a 1 x 1 client.
-    window->resize(
-        outer.size().shrunkBy(window->windowHandle()->frameMargins()).expandedTo(QSize(1, 1)));
+    window->resize(outer.size().shrunkBy(frame).expandedTo(QSize(1, 1)));
     window->move(outer.topLeft());
 }
 
@@ -19,8 +22,8 @@ void ApplyNow(QWidget* window, const QRect& outer) {
 // expose, applies the rectangle and goes away.
 class ApplyWhenExposed : public QObject {
 public:
-    ApplyWhenExposed(QWidget* window, const QRect& outer)
-        : QObject(window), window_(window), outer_(outer) {
+    ApplyWhenExposed(QWidget* window, OuterRect outer)
+        : QObject(window), window_(window), outer_(std::move(outer)) {
         window_->installEventFilter(this);
         if (window_->windowHandle()) {
             window_->windowHandle()->installEventFilter(this);
@@ -42,18 +45,24 @@ public:
 
 private:
     QWidget* window_;
-    QRect outer_;
+    OuterRect outer_;
 };
 
 }  // namespace
 
 void SetOuterGeometry(QWidget* window, const QRect& outer) {
+    SetOuterGeometry(window, [outer](const QMargins&) { return outer; });
+}
+
+void SetOuterGeometry(QWidget* window, std::function<QRect(const QMargins& frame)> outer) {
     if (window->windowHandle() && window->windowHandle()->isExposed()) {
         ApplyNow(window, outer);
     } else {
-        window->resize(outer.size());  // close to right already; the frame is taken off later
-        window->move(outer.topLeft());
-        new ApplyWhenExposed(window, outer);
+        // Close to right already; the frame is taken off later.
+        const QRect unframed = outer(QMargins());
+        window->resize(unframed.size());
+        window->move(unframed.topLeft());
+        new ApplyWhenExposed(window, std::move(outer));
     }
 }
 

@@ -4,7 +4,10 @@
 // the excerpt length, the speaker check, paste and clear); the right half holds the report pane
 // Memo2 over the command area Panel4 (the Start button BitBtn1 "НАЧАЛИ", the help link, the
 // version). A draggable splitter divides the halves; the status line runs along the bottom.
-// Every part keeps its designed place and size; a window smaller than that simply clips it.
+// Every part keeps its designed place and size; a window smaller than that clips it, but for
+// the Start button, which moves left with the edge of a narrower right half to stay in view.
+// The first start centres the designed size on the screen with the pointer; a stored place is
+// brought onto the screens when it would hide the caption or the Start button (screen_fit.h).
 //
 // A check run (StartRun) takes the controls' values as settings, turns them into
 // CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
@@ -201,6 +204,10 @@ private:
     void SetTabOrder();
     void TieLabelsToFields();
     void CreateShortcuts();
+    // Where the Start button stands in the window for a client area of `client`.
+    QRect StartButtonPlace(QSize client) const;
+    // The outer rectangle `outer` of a window framed by `frame`, brought onto the screens.
+    QRect OnScreens(const QRect& outer, const QMargins& frame) const;
 
     void ConnectHandlers();
     void CreateFileCommands();

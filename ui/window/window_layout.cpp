@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -84,6 +85,41 @@ QIcon StockGlyph(QStyle::StandardPixmap wanted, QStyle::StandardPixmap fallback,
     const QIcon icon = widget->style()->standardIcon(wanted, nullptr, widget);
     return icon.isNull() ? widget->style()->standardIcon(fallback, nullptr, widget) : icon;
 }
+
+// The Start button as designed, and what it keeps to when its area is narrower than designed (a
+// small screen, a large scale): the area's right edge, then the help link.
+constexpr QRect kStartButtonPlace(243, 6, 110, 73);
+constexpr int kStartButtonRightMargin = 5;
+constexpr int kStartButtonGap = 8;
+
+int StartButtonLeft(int areaWidth, int helpLinkRight) {
+    const int alongRightEdge = areaWidth - kStartButtonRightMargin - kStartButtonPlace.width();
+    return std::max(std::min(kStartButtonPlace.left(), alongRightEdge),
+                    helpLinkRight + kStartButtonGap);
+}
+
+// The command area clips what it cannot hold, and Start must never be clipped: it moves left
+// with the area's right edge as the area narrows.
+class StartButtonInView : public QObject {
+public:
+    StartButtonInView(QWidget* area, QWidget* button, QWidget* helpLink)
+        : QObject(area), area_(area), button_(button), helpLink_(helpLink) {
+        area_->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == area_ && event->type() == QEvent::Resize) {
+            button_->move(StartButtonLeft(area_->width(), helpLink_->geometry().right() + 1),
+                          kStartButtonPlace.top());
+        }
+        return false;
+    }
+
+private:
+    QWidget* area_;
+    QWidget* button_;
+    QWidget* helpLink_;
+};
 
 QString HelpPageAddress() {
     const QString page = HelpPageFile(QCoreApplication::applicationDirPath());
@@ -211,7 +247,21 @@ void MainWindow::CreateCommandArea() {
         NewButton(names::kStartButton, QStringLiteral("НАЧАЛИ"),
                   QStringLiteral("Нажимаем и смотрим результат поиска"),
                   StockGlyph(QStyle::SP_DialogOkButton, QStyle::SP_DialogApplyButton, this),
-                  {243, 6, 110, 73}, area);
+                  kStartButtonPlace, area);
+    new StartButtonInView(area, startButton, helpLink);
+}
+
+QRect MainWindow::StartButtonPlace(QSize client) const {
+    const auto* rightDock = static_cast<const DockLayout*>(rightHalf->layout());
+    const int bevel = rightHalf->frameWidth();
+    const int right = windowDock_->Extent(leftHalf) + windowDock_->Extent(halvesSplitter);
+    const int areaHeight = rightDock->Extent(commandArea);
+    const QPoint area(right + bevel,
+                      client.height() - windowDock_->Extent(statusBar) - bevel - areaHeight);
+    const int areaWidth = client.width() - right - 2 * bevel;
+    return QRect(area + QPoint(StartButtonLeft(areaWidth, helpLink->geometry().right() + 1),
+                               kStartButtonPlace.top()),
+                 kStartButtonPlace.size());
 }
 
 void MainWindow::CreateStatusLine() {

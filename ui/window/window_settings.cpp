@@ -5,10 +5,12 @@
 //
 // The stored outer rectangle can only be applied once the window manager has framed the
 // window: hand it to SetOuterGeometry (outer_geometry.h) from LoadSettings, and it is applied
-// when the window is first exposed. Read it back with frameGeometry().
+// when the window is first exposed, brought onto the screens as it is (screen_fit.h). Read it
+// back with frameGeometry().
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +26,7 @@
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/text_units.h"
 #include "ui/window/outer_geometry.h"
+#include "ui/window/screen_fit.h"
 #include "ui/window/window.h"
 
 namespace morv {
@@ -54,7 +57,32 @@ QRect StoredOuterRectangle(const MorvSettings& settings) {
                  std::clamp(settings.Height, 1, std::max(1, longest.height())));
 }
 
+QList<QRect> AvailableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        areas << screen->availableGeometry();
+    }
+    return areas;
+}
+
+// Where a new window is shown: on the screen with the pointer, where the user is looking.
+QRect AreaForNewWindow() {
+    const QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    return screen != nullptr ? screen->availableGeometry() : QRect();
+}
+
 }  // namespace
+
+// The caption, as wide as the window, and the Start button must be on some screen.
+QRect MainWindow::OnScreens(const QRect& outer, const QMargins& frame) const {
+    const QRect caption(0, 0, outer.width(), std::max(frame.top(), 1));
+    const QRect start =
+        StartButtonPlace(outer.size().shrunkBy(frame)).translated(frame.left(), frame.top());
+    return BroughtOnScreen(outer, AvailableAreas(), {caption, start});
+}
 
 void MainWindow::LoadSettings() {
     const SettingsFiles files = LocateSettings();
@@ -66,7 +94,15 @@ void MainWindow::LoadSettings() {
     // show only its upper left corner.
     std::error_code noFile;
     if (std::filesystem::exists(files.read, noFile)) {
-        SetOuterGeometry(this, StoredOuterRectangle(stored));
+        SetOuterGeometry(this, [this, outer = StoredOuterRectangle(stored)](const QMargins& frame) {
+            return OnScreens(outer, frame);
+        });
+    } else {
+        SetOuterGeometry(this, [designed = size()](const QMargins& frame) {
+            const QRect area = AreaForNewWindow();
+            const QSize outer = designed.grownBy(frame);
+            return area.isEmpty() ? QRect(QPoint(), outer) : CentredIn(outer, area);
+        });
     }
     excerptLengthField->SetValue(stored.ExcerptLength);
     fontSizeField->SetValue(stored.FontSize);  // fires ApplyFontSize unless the text stays "8"
