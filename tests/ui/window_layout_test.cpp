@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QStatusBar>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include "tests/ui/ui_test_registry.h"
@@ -232,6 +233,27 @@ private slots:
             const QSize seen = VisiblePart(pane, w.form.get()).size();
             QVERIFY2(seen.width() >= 200 && seen.height() >= 100, pane->objectName().toLatin1());
         }
+    }
+
+    // The paste button's glyph (33 x 32) fits inside the button beside its caption, and has
+    // pixels enough for a scale of 200 %.
+    void PasteGlyphInsideItsButton() {
+        ShownWindow w;
+        QPushButton* button = w->pasteButton;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        option.icon = button->icon();
+        option.iconSize = button->iconSize();
+        const QRect inside =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        const QSize glyph = button->iconSize();
+        QVERIFY2(glyph.height() <= inside.height(),
+                 qPrintable(u"%1 in %2"_s.arg(glyph.height()).arg(inside.height())));
+        QVERIFY(glyph.width() + button->fontMetrics().horizontalAdvance(button->text()) <=
+                inside.width());
+        QCOMPARE(button->icon().actualSize(glyph * 2), QSize(33, 32));
+        QVERIFY(qAbs(glyph.width() * 2 - 33) <= 1 && glyph.height() * 2 == 32);
     }
 
     void SplitterDrag_data() {

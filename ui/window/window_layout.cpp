@@ -204,7 +204,9 @@ void MainWindow::CreateOptionArea() {
     pasteButton = NewButton(names::kPasteButton, QStringLiteral("Вставить"),
                             QStringLiteral("Вставить текст из буфера"),
                             QIcon(QStringLiteral(":/morv/paste.png")), {160, 0, 86, 25}, area);
-    pasteButton->setIconSize(QSize(33, 32));
+    // The glyph is drawn at 33 x 32 for a button 25 high: at half that size it stays inside
+    // the button, and a scale of 200 % shows it with every one of its pixels.
+    pasteButton->setIconSize(QSize(33, 32) / 2);
     pasteButton->setCursor(Qt::PointingHandCursor);
     pasteButton->setLayoutDirection(Qt::LeftToRight);
     // Outside a dialog a focused button ignores Enter unless it is an auto-default one.
