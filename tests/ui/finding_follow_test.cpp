@@ -14,6 +14,7 @@
 #include "ui/findings/finding_place_margin.h"
 #include "ui/findings/finding_table.h"
 #include "ui/findings/mark_highlighter.h"
+#include "ui/widgets/scheme_colours.h"
 
 using namespace Qt::StringLiterals;
 using morv::testing::BoxAnswerer;
@@ -136,7 +137,7 @@ private slots:
         QCOMPARE(w->FindingValues()->At(2).DocumentPosition, 5);
         QCOMPARE(w->Findings()->Highlighter().MarkCount(), 2);
 
-        const QColor grey = w->reportPane->palette().color(QPalette::Disabled, QPalette::Text);
+        const QColor grey = morv::FindingLineColoursFor(w->reportPane->palette()).stale;
         QStringList greyed;
         for (const auto& selection : w->reportPane->extraSelections()) {
             if (selection.format.foreground().color() == grey) {

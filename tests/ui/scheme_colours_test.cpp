@@ -3,8 +3,10 @@
 // highlight) and the highlight must stand out from the pane.
 #include <QApplication>
 #include <QImage>
+#include <QSet>
 #include <QStyle>
 #include <QTest>
+#include <QTextCursor>
 #include <map>
 
 #include "tests/ui/box_answerer.h"
@@ -143,6 +145,67 @@ private slots:
             qPrintable(u"highlight %1 on base %2"_s.arg(painted.background.name(), base.name())));
         if (shown == LightPalette()) {
             QCOMPARE(painted.background, morv::MarkHighlighter::Colour());  // as designed
+        }
+    }
+
+    // The report's current line and its stale findings, in the colours the pane is actually
+    // given: readable on the pane and on each other, and the stale ones still greyed.
+    void FindingLinesStayReadable_data() {
+        QTest::addColumn<QPalette>("scheme");
+        QTest::newRow("light") << LightPalette();
+        QTest::newRow("dark") << DarkPalette();
+    }
+    void FindingLinesStayReadable() {
+        QFETCH(QPalette, scheme);
+        PaletteScope restore;
+        SwitchScheme(LightPalette());
+        ShownWindow w;
+        w->sourcePane->setPlainText(u"«один «два «три «четыре"_s);
+        w->guillemetsBox->setChecked(true);
+        {
+            BoxAnswerer answerer;
+            morv::testing::ClickStart(*w);
+        }
+        QApplication::setActiveWindow(w.form.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+        QTest::keyClick(w.form.get(), Qt::Key_F8);  // the first finding is the current one
+        QTest::keyClick(w.form.get(), Qt::Key_F8);  // then the second
+        QTextCursor cursor(w->sourcePane->document());
+        for (const int mark : {11, 6}) {  // the third «, then the second: stale, one current
+            cursor.setPosition(mark);
+            cursor.deleteChar();
+        }
+        SwitchScheme(scheme);  // the lines follow a change of scheme too
+
+        const QPalette pane = w->reportPane->palette();
+        const QColor text = pane.color(QPalette::Text);
+        const QColor base = pane.color(QPalette::Base);
+        QColor current;
+        QList<QColor> stale;
+        QSet<int> staleLines;
+        for (const auto& selection : w->reportPane->extraSelections()) {
+            if (selection.format.property(QTextFormat::FullWidthSelection).toBool()) {
+                current = selection.format.background().color();
+            }
+            if (selection.format.hasProperty(QTextFormat::ForegroundBrush)) {
+                stale << selection.format.foreground().color();
+                staleLines << selection.cursor.blockNumber();
+            }
+        }
+        QVERIFY(current.isValid());
+        QCOMPARE(staleLines.size(), 2);  // the second finding, current, over its tint; the third
+        const auto ratio = [](const QColor& a, const QColor& b) {
+            return u"%1 on %2: %3"_s.arg(a.name(), b.name()).arg(ContrastRatio(a, b), 0, 'f', 2);
+        };
+        QVERIFY2(ContrastRatio(text, current) >= morv::kReadableContrast,
+                 qPrintable(ratio(text, current)));
+        QVERIFY2(ContrastRatio(current, base) > 1.1, qPrintable(ratio(current, base)));
+        for (const QColor& grey : stale) {
+            QVERIFY2(ContrastRatio(grey, base) >= morv::kReadableContrast,
+                     qPrintable(ratio(grey, base)));
+            QVERIFY2(ContrastRatio(grey, current) >= morv::kReadableContrast,
+                     qPrintable(ratio(grey, current)));
+            QVERIFY2(ContrastRatio(grey, text) >= 1.5, qPrintable(ratio(grey, text)));
         }
     }
 

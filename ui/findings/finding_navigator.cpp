@@ -12,6 +12,7 @@
 #include "ui/findings/finding_line.h"
 #include "ui/findings/finding_table.h"
 #include "ui/findings/mark_highlighter.h"
+#include "ui/widgets/scheme_colours.h"
 
 namespace morv {
 namespace {
@@ -32,14 +33,6 @@ QTextBlock FindingLedToFrom(QTextBlock block) {
         block = block.previous();
     }
     return FindingIndexOf(block) ? block : QTextBlock();
-}
-
-// The current line stands out by a tint of the selection colour, light enough to read
-// through; stale lines take the colour of disabled text.
-QColor CurrentLineColour(const QPalette& palette) {
-    QColor colour = palette.color(QPalette::Active, QPalette::Highlight);
-    colour.setAlpha(64);
-    return colour;
 }
 
 }  // namespace
@@ -102,19 +95,21 @@ void FindingNavigator::MarkReportLines() {
     }
     markedLines_ = lines;
     QList<QTextEdit::ExtraSelection> selections;
-    const QPalette palette = report_->palette();
+    // The current line stands out by a tint of the selection colour; stale lines are greyed,
+    // both still readable (scheme_colours.h).
+    const FindingLineColours colours = FindingLineColoursFor(report_->palette());
     for (const auto& [number, current] : lines) {
         const QTextBlock block = report_->document()->findBlockByNumber(number);
         QTextEdit::ExtraSelection selection;
         selection.cursor = QTextCursor(block);
         if (current) {
-            selection.format.setBackground(CurrentLineColour(palette));
+            selection.format.setBackground(colours.current);
             selection.format.setProperty(QTextFormat::FullWidthSelection, true);
         } else {
             selection.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
         }
         if (findings_->At(*FindingIndexOf(block)).Stale) {
-            selection.format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
+            selection.format.setForeground(colours.stale);
         }
         selections.append(selection);
     }
@@ -126,7 +121,7 @@ void FindingNavigator::MarkReportLines() {
             QTextEdit::ExtraSelection text;
             text.cursor = QTextCursor(block);
             text.cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
-            text.format.setForeground(palette.color(QPalette::Disabled, QPalette::Text));
+            text.format.setForeground(colours.stale);
             selections.append(text);
         }
     }
@@ -222,6 +217,10 @@ bool FindingNavigator::eventFilter(QObject* watched, QEvent* event) {
         noticeAwaitsRelease_) {
         noticeAwaitsRelease_ = false;
         ShowStaleNotice(report_->textCursor().block());
+    }
+    if (watched == report_ && event->type() == QEvent::PaletteChange) {
+        markedLines_.clear();  // the same lines, in the new scheme's colours
+        MarkReportLines();
     }
     if (watched == report_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -55,6 +55,35 @@ MarkColours MarkHighlightColours(const QPalette& pane) {
     return {pane.color(QPalette::Highlight), pane.color(QPalette::HighlightedText)};
 }
 
+FindingLineColours FindingLineColoursFor(const QPalette& pane) {
+    const QColor text = pane.color(QPalette::Active, QPalette::Text);
+    const QColor base = pane.color(QPalette::Active, QPalette::Base);
+    const QColor selection = pane.color(QPalette::Active, QPalette::Highlight);
+    constexpr int kSteps = 40;
+    // A quarter of the way to the selection colour is a tint that shows without shouting.
+    constexpr int kTint = kSteps / 4;
+    QColor current = base;
+    for (int step = kTint; step > 0; --step) {
+        const QColor tint = Mix(base, selection, double(step) / kSteps);
+        if (ContrastRatio(tint, text) >= kReadableContrast) {
+            current = tint;
+            break;
+        }
+    }
+    // Greyed no further than two thirds of the way: beyond that it would read as empty space.
+    constexpr int kGreyest = kSteps * 2 / 3;
+    QColor stale = text;
+    for (int step = kGreyest; step > 0; --step) {
+        const QColor grey = Mix(text, base, double(step) / kSteps);
+        if (ContrastRatio(grey, base) >= kReadableContrast &&
+            ContrastRatio(grey, current) >= kReadableContrast) {
+            stale = grey;
+            break;
+        }
+    }
+    return {current, stale};
+}
+
 QColor SplitterColour(const QPalette& window) {
     if (!IsDarkScheme(window)) {
         return QColor(166, 202, 240);

@@ -1,6 +1,7 @@
 // Colours of the window's own drawing that must follow the colour scheme: the highlight of the
-// reported marks and the bar between the halves. Each is worked out from a palette, so that a
-// dark scheme gets dark-scheme colours, and the designed colours are kept wherever they work.
+// reported marks, the report's current and stale finding lines, and the bar between the halves.
+// Each is worked out from a palette, so that a dark scheme gets dark-scheme colours, and the
+// designed colours are kept wherever they work.
 #pragma once
 
 #include <QColor>
@@ -25,6 +26,16 @@ struct MarkColours {
 // text colour needs to keep kReadableContrast. Only a palette where no such shade exists gets
 // its own selection colours instead.
 MarkColours MarkHighlightColours(const QPalette& pane);
+
+// The report's colours for its finding lines, both readable (kReadableContrast) against what
+// they stand on: the current finding's line, a tint of the selection colour as light as the
+// pane's text needs, opaque; and the text of a stale finding, the pane's text greyed towards
+// the base as far as it stays readable on the base and on the current line.
+struct FindingLineColours {
+    QColor current;
+    QColor stale;
+};
+FindingLineColours FindingLineColoursFor(const QPalette& pane);
 
 // The designed light yellow of the highlight.
 QColor DesignedMarkColour();
