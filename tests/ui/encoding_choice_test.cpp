@@ -8,6 +8,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "documents/transcript_file.h"
 #include "tests/ui/box_answerer.h"
@@ -38,8 +39,10 @@ QByteArray ReadFile(const QString& path) {
 }
 
 // Opens the source pane's menu with a right click; returns the "Кодировка" entries' texts,
-// the checked one marked "*", the disabled ones "-", and triggers `choose` if given.
-QStringList EncodingEntries(const ShownWindow& w, const QString& choose = {}) {
+// the checked one marked "*", the disabled ones "-", and triggers `choose` if given. Whether
+// the submenu itself can be opened goes to `enabled`.
+QStringList EncodingEntries(const ShownWindow& w, const QString& choose = {},
+                            bool* enabled = nullptr) {
     QStringList entries;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -51,6 +54,8 @@ QStringList EncodingEntries(const ShownWindow& w, const QString& choose = {}) {
         for (QAction* action : menu->actions()) {
             if (!action->menu() || action->text() != u"Кодировка"_s)
                 continue;
+            if (enabled)
+                *enabled = action->isEnabled();
             for (QAction* entry : action->menu()->actions()) {
                 entries << entry->text() + (entry->isChecked() ? u"*"_s : QString()) +
                                (entry->isEnabled() ? QString() : u"-"_s);
@@ -115,11 +120,30 @@ private slots:
         QCOMPARE(ReadFile(path), QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4\r\n"));  // same bytes
     }
 
+    // With no plain text open there is nothing to choose: the submenu is disabled as a whole
+    // (a screen reader says so at once), over entries that are all disabled too.
+    void MenuIsDisabledWithoutATextFile_data() {
+        QTest::addColumn<QString>("fixture");  // none opened for an empty name
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("no file") << QString() << false;
+        QTest::newRow("Word document") << u"interview.docx"_s << false;
+        QTest::newRow("OpenDocument text") << u"interview.odt"_s << false;
+        QTest::newRow("plain text") << u"utf8_lf.txt"_s << true;
+    }
     void MenuIsDisabledWithoutATextFile() {
+        QFETCH(QString, fixture);
+        QFETCH(bool, enabled);
         ShownWindow w;
-        const QStringList entries = EncodingEntries(w);
+        if (!fixture.isEmpty()) {
+            QVERIFY(Finished(w->Transcripts()->Open(morv::testing::DocumentFixture(fixture))));
+        }
+        bool submenuEnabled = !enabled;
+        const QStringList entries = EncodingEntries(w, QString(), &submenuEnabled);
         QVERIFY(!entries.isEmpty());
-        QCOMPARE(entries.filter(u"-"_s).size(), entries.size());
+        QCOMPARE(submenuEnabled, enabled);
+        const auto disabled = std::count_if(entries.begin(), entries.end(),
+                                            [](const QString& e) { return e.endsWith(u'-'); });
+        QCOMPARE(disabled, enabled ? 0 : entries.size());
     }
 
     void UndecodableBytesAreNamedAndASaveAsks() {

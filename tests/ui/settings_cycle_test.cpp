@@ -22,6 +22,7 @@
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/spin_field.h"
+#include "ui/window/boxless_notices.h"
 #include "ui/window/outer_geometry.h"
 #include "ui/window/window.h"
 
@@ -96,6 +97,7 @@ QStringList Snapshot(const MainWindow& w) {
         u"SEKolAfter="_s + w.paragraphSkipField->text(),
         u"CBRazdText="_s + w.separatorBox->currentText(),
         u"CBRazdText list="_s + separators.join(u'|'),
+        u"Notices="_s + (w.Notices()->On() ? u"1"_s : u"0"_s),
     };
 }
 
@@ -104,6 +106,7 @@ const QStringList kDefaults = {
     u"Form=0,0 223x296"_s, u"SpinEdit1=10"_s, u"SpinEdit2=8"_s,  u"ChBKavEl=1"_s,
     u"ChBKavEn=1"_s,       u"ChBkrug=1"_s,    u"ChBany=1"_s,     u"EAny=[]"_s,
     u"ChBProvResp=1"_s,    u"SEKolAfter=0"_s, u"CBRazdText=–"_s, u"CBRazdText list=–|:"_s,
+    u"Notices=0"_s,
 };
 
 // The area windows may take on the test's one screen.
@@ -243,6 +246,8 @@ private slots:
         QTest::newRow("separator that is no list entry")
             << "[Razd]\nKey=--\n"_ba << QStringList{u"CBRazdText=--"_s};
         QTest::newRow("empty separator") << "[Razd]\nKey=\n"_ba << QStringList{u"CBRazdText="_s};
+        QTest::newRow("notices without boxes")
+            << "[Notices]\nWithoutBoxes=1\n"_ba << QStringList{u"Notices=1"_s};
     }
     void StartReadsTheFile() {
         QFETCH(QByteArray, ini);
@@ -265,13 +270,13 @@ private slots:
     void EveryValueComesBack_data() {
         QTest::addColumn<QRect>("outer");
         QTest::addColumn<QStringList>("spinTexts");  // SpinEdit1, SpinEdit2, SEKolAfter
-        QTest::addColumn<int>("ticked");             // KavEl, KavEn, krug, ChBany, ChBProvResp
+        QTest::addColumn<int>("ticked");  // Notices; KavEl, KavEn, krug, ChBany, ChBProvResp
         QTest::addColumn<QString>("pair");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QStringList>("spinsAfter");
 
         QTest::newRow("ordinary") << QRect(40, 50, 700, 500)
-                                  << QStringList{u"25"_s, u"20"_s, u"3"_s} << 0b10101 << u"<>"_s
+                                  << QStringList{u"25"_s, u"20"_s, u"3"_s} << 0b110101 << u"<>"_s
                                   << u":"_s << QStringList{u"25"_s, u"20"_s, u"3"_s};
         QTest::newRow("awkward texts")
             << QRect(60, 70, 700, 120) << QStringList{u"0"_s, u"100"_s, u"1000"_s} << 0b01010
@@ -280,7 +285,7 @@ private slots:
             << QRect(0, 0, 223, 296) << QStringList{u"10"_s, u"8"_s, u"0"_s} << 0 << QString()
             << QString() << QStringList{u"10"_s, u"8"_s, u"0"_s};
         QTest::newRow("typed out of range")
-            << QRect(5, 6, 300, 400) << QStringList{u"5000"_s, u"-7"_s, u"+1001"_s} << 0b11111
+            << QRect(5, 6, 300, 400) << QStringList{u"5000"_s, u"-7"_s, u"+1001"_s} << 0b111111
             << u"«»"_s << u"–"_s << QStringList{u"1000"_s, u"0"_s, u"1000"_s};
         QTest::newRow("unreadable")
             << QRect(5, 6, 300, 400) << QStringList{u"abc"_s, u"12 "_s, u"1.5"_s} << 0b11111
@@ -305,6 +310,7 @@ private slots:
         for (int i = 0; i < boxes.size(); ++i) {
             boxes[i]->setChecked(ticked & (0b10000 >> i));
         }
+        first->Notices()->SetOn(ticked & 0b100000);
         first->customPairField->setText(pair);
         first->separatorBox->setEditText(separator);
         QStringList expected = Snapshot(*first);

@@ -242,9 +242,10 @@ private slots:
         chooser->toOpen = DocumentFixture(u"utf8_lf.txt"_s);
         const QStringList entries = OpenSourceMenu(w, u"Открыть…"_s);
         QVERIFY(FileWorkEnded(&*w));
-        QCOMPARE(entries.mid(0, 6),
-                 (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s, u"Кодировка"_s,
-                              u"Записывать правки как исправления"_s, u"-"_s}));
+        QCOMPARE(
+            entries.mid(0, 7),
+            (QStringList{u"Открыть…"_s, u"Сохранить"_s, u"Сохранить как…"_s, u"Кодировка"_s,
+                         u"Записывать правки как исправления"_s, u"Сообщения без окон"_s, u"-"_s}));
         QVERIFY(entries.size() > 9);
         for (const QString& entry : entries.mid(5)) {
             QVERIFY2(entry == u"-" || entry.contains(QRegularExpression(u"[а-яА-Я]"_s)),

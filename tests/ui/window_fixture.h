@@ -14,6 +14,7 @@
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/spin_field.h"
+#include "ui/window/boxless_notices.h"
 #include "ui/window/window.h"
 
 namespace morv::testing {
@@ -38,6 +39,7 @@ struct ShownWindow {
         w.paragraphSkipField->SetValue(0);
         w.customPairField->setText(QStringLiteral("[]"));
         w.separatorBox->setEditText(QStringLiteral("\u2013"));
+        w.Notices()->SetOn(false);
         w.show();
         QApplication::setActiveWindow(&w);
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -39,6 +39,7 @@
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/text_units.h"
 #include "ui/window/accessibility.h"
+#include "ui/window/boxless_notices.h"
 #include "ui/window/control_names.h"
 #include "ui/window/help_window.h"
 
@@ -92,6 +93,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), title_(ApplicationTit
     });
     connect(exactFindings, &ExactFindingList::Announce, announcer_, &Announcer::Announce);
     CreateFileCommands();
+    CreateNotes();
     CreateShortcuts();
 
     move(kDesignedPosition);
@@ -239,6 +241,10 @@ void MainWindow::Notify(const QString& text) {
     if (closing_ != WindowState::kIdle) {
         return;  // the program is on its way out: nobody is left to read it
     }
+    if (notices_->On()) {
+        notices_->Add(text);
+        return;
+    }
     // A notice waits for the user, so it gets the ordinary pointer back meanwhile.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) {
@@ -286,6 +292,7 @@ void MainWindow::StartRun() {
     const QString source = sourcePane->PaneText();
     // The clicked button took the focus: a spin field being typed in has clamped its number.
     const CheckInputs inputs = CheckInputsFrom(CurrentSettings());
+    NotesBeforeRun(source);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     runSink_ = std::make_unique<ReportPaneSink>(
         reportPane, statusLine, [this](const QString& text) { Notify(text); }, findingTable_);
@@ -312,9 +319,11 @@ void MainWindow::RunEnded(bool completed) {
     const std::vector<PairCount> counts = runSink_->Counts();
     runSink_.reset();
     findingTable_->EndRun();
+    const QString spoken =
+        NotesAfterRun(SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed,
+                                       counts, exactFindings->Table()->ListedCount()));
     AnnounceLabelText(statusLine);
-    announcer_->Announce(SpokenRunOutcome(findingTable_->Size(), statusLine->text(), completed,
-                                          counts, exactFindings->Table()->ListedCount()));
+    announcer_->Announce(spoken);
     if (!completed) {
         ShowStoppedNote();
     } else if (omittedFindings > 0) {
@@ -334,6 +343,7 @@ void MainWindow::ForgetLastRun() {
     stoppedNote_ = nullptr;
     reportPane->clear();
     statusLine->clear();
+    ClearNotes();
     findingTable_->Clear();
     findings_->ForgetCurrent();
     exactFindings->Table()->Clear();

@@ -12,7 +12,8 @@
 // A check run (StartRun) takes the controls' values as settings, turns them into
 // CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
 // through a ReportPaneSink: report lines into Memo2, pair counts into the status line, notices
-// in modal boxes. Enter starts a run from any field but the panes and the spin fields. The
+// in modal boxes, or in a note beside the status line when the user chose so
+// (boxless_notices.h). Enter starts a run from any field but the panes and the spin fields. The
 // window stays alive during a run and shows its progress; Escape stops it, leaving the report
 // and the status line as far as they got and the note "Проверка прервана" at the right of the
 // status bar until the next run. A click on Start during a run starts nothing; the source
@@ -71,6 +72,7 @@ class QStatusBar;
 namespace morv {
 
 class Announcer;
+class BoxlessNotices;
 class CueLineEdit;
 class DockLayout;
 class ExactFindingList;
@@ -137,8 +139,10 @@ public:
     // other end, and nothing is shown.
     void EndWithoutDisplay() noexcept;
 
-    // Shows a modal notice over the window (the CheckSink's Notify).
+    // Shows a modal notice over the window (the CheckSink's Notify), or without a box when
+    // the user chose so (boxless_notices.h).
     void Notify(const QString& text);
+    BoxlessNotices* Notices() const { return notices_; }
 
     // Docked widths and heights, for the settings and the splitter.
     DockLayout* WindowDock() const { return windowDock_; }
@@ -211,6 +215,14 @@ private:
 
     void ConnectHandlers();
     void CreateFileCommands();
+    // The notes of a run beside the status line and the options that go with them
+    // (window_notes.cpp).
+    void CreateNotes();
+    void NotesBeforeRun(const QString& source);
+    // Shows the notes of the run just ended; gives what a screen reader is to hear of it:
+    // its notices, `outcome`, the notes.
+    QString NotesAfterRun(const QString& outcome);
+    void ClearNotes();
     Resumable<bool> OpenFiles(QStringList files);
 
     // The life cycle.
@@ -253,6 +265,7 @@ private:
     HelpOpener* help_ = nullptr;
     TranscriptCommands* transcripts_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
+    BoxlessNotices* notices_ = nullptr;
 };
 
 }  // namespace morv

@@ -25,6 +25,7 @@
 #include "ui/widgets/cue_line_edit.h"
 #include "ui/widgets/spin_field.h"
 #include "ui/widgets/text_units.h"
+#include "ui/window/boxless_notices.h"
 #include "ui/window/outer_geometry.h"
 #include "ui/window/screen_fit.h"
 #include "ui/window/window.h"
@@ -114,6 +115,7 @@ void MainWindow::LoadSettings() {
     speakerCheckBox->setChecked(stored.CheckSpeakers);
     paragraphSkipField->SetValue(stored.ParagraphSkip);
     transcripts_->Documents()->SetTrackChanges(stored.TrackChanges);
+    notices_->SetOn(stored.NoticesWithoutBoxes);
 
     // The list always offers exactly these two. Adding an item to an empty editable box makes
     // it current and replaces the edit text, so the stored text goes back in afterwards.
@@ -146,6 +148,7 @@ MorvSettings MainWindow::CurrentSettings() const {
     current.ParagraphSkip = paragraphSkipField->Value();
     current.Separator = separatorBox->currentText().toStdU16String();
     current.TrackChanges = transcripts_->Documents()->TrackChanges();
+    current.NoticesWithoutBoxes = notices_->On();
     return current;
 }
 

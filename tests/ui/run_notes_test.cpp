@@ -1,0 +1,122 @@
+// The notes a run leaves beside the status line: the notices without boxes when the user chose
+// so.
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "tests/ui/box_answerer.h"
+#include "tests/ui/ui_test_registry.h"
+#include "tests/ui/window_fixture.h"
+#include "ui/widgets/announcer.h"
+#include "ui/window/boxless_notices.h"
+
+using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
+using morv::testing::ShownWindow;
+
+namespace {
+
+const QString kEqualGuillemets = u"Количество равное «». Все правильно."_s;
+const QString kEqualParentheses = u"Количество равное (). Все правильно."_s;
+
+// Opens the source pane's menu as a right click does and chooses `entry`; gives the menu's
+// entries.
+QStringList ChooseInSourceMenu(const ShownWindow& w, const QString& entry) {
+    QStringList entries;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        look.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries << action->text();
+            chosen = action->text() == entry ? action : chosen;
+        }
+        menu->close();
+        if (chosen != nullptr) {
+            chosen->trigger();
+        }
+    });
+    look.start(10);
+    QWidget* viewport = w->sourcePane->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return entries;
+}
+
+}  // namespace
+
+class RunNotesTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Boxes by default; chosen, the notices go into the note in the order they came, none of
+    // them waits for a key, and the screen reader hears them before the outcome. The next run
+    // starts the note afresh.
+    void NoticesWithoutBoxes_data() {
+        QTest::addColumn<bool>("withoutBoxes");
+        QTest::newRow("boxes") << false;
+        QTest::newRow("without boxes") << true;
+    }
+    void NoticesWithoutBoxes() {
+        QFETCH(bool, withoutBoxes);
+        ShownWindow w;
+        QVERIFY(!w->Notices()->On());
+        if (withoutBoxes) {
+            w->Notices()->Option()->trigger();
+        }
+        QCOMPARE(w->Notices()->On(), withoutBoxes);
+        w->sourcePane->setPlainText(u"«а» (б) «в»"_s);
+        w->guillemetsBox->setChecked(true);
+        w->parenthesesBox->setChecked(true);
+        QLabel* note = w->Notices()->Note();
+        for (const bool secondRun : {false, true}) {
+            if (secondRun) {
+                w->sourcePane->setPlainText(u"«а» (б"_s);
+            }
+            BoxAnswerer answerer;
+            morv::testing::ClickStart(*w);
+            QApplication::setActiveWindow(w.form.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.form.get()));
+            QTRY_VERIFY(!w->Announcements()->Waiting());
+            const QString spoken = w->Announcements()->Text();
+            QVERIFY(spoken.contains(u"Проверка закончена"_s));
+            const QStringList notices = secondRun
+                                            ? QStringList{kEqualGuillemets}
+                                            : QStringList{kEqualGuillemets, kEqualParentheses};
+            if (!withoutBoxes) {
+                QCOMPARE(answerer.Seen().size(), size_t(notices.size()));
+                QCOMPARE(answerer.Seen().front().text, notices.front());
+                QVERIFY(!note->isVisible());
+                QVERIFY(!spoken.contains(u"Количество равное"_s));
+                continue;
+            }
+            QVERIFY(answerer.Seen().empty());
+            QVERIFY(note->isVisible());
+            QCOMPARE(note->text(), notices.join(u' '));
+            QVERIFY(spoken.startsWith(notices.join(u' ') + u" Проверка закончена"_s));
+            QVERIFY(w->statusLine->isVisible());
+        }
+    }
+
+    // The option is chosen in the source pane's menu, after the file commands' own options.
+    void NoticesOptionIsInTheSourcePanesMenu() {
+        ShownWindow w;
+        for (const bool on : {true, false}) {
+            const QStringList entries = ChooseInSourceMenu(w, u"Сообщения без окон"_s);
+            const qsizetype at = entries.indexOf(u"Сообщения без окон"_s);
+            QVERIFY(at > 0);
+            QCOMPARE(entries[at - 1], u"Записывать правки как исправления"_s);
+            QCOMPARE(w->Notices()->On(), on);
+        }
+    }
+};
+
+MORV_UI_TEST(RunNotesTest);
+#include "run_notes_test.moc"

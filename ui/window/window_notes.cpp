@@ -1,0 +1,35 @@
+// The notes a run leaves beside the status line, and what a screen reader hears of them: the
+// notices when they come without boxes (boxless_notices.h).
+
+#include "ui/files/transcript_commands.h"
+#include "ui/widgets/memo_pane.h"
+#include "ui/window/boxless_notices.h"
+#include "ui/window/pane_menu_additions.h"
+#include "ui/window/window.h"
+
+namespace morv {
+
+void MainWindow::CreateNotes() {
+    notices_ = new BoxlessNotices(statusBar, this);
+    new PaneMenuAdditions(sourcePane, transcripts_->Documents()->TrackChangesAction(),
+                          {notices_->Option()});
+}
+
+void MainWindow::NotesBeforeRun(const QString& /*source*/) {
+    ClearNotes();
+}
+
+QString MainWindow::NotesAfterRun(const QString& outcome) {
+    QStringList spoken;
+    if (const QString notices = notices_->Spoken(); !notices.isEmpty()) {
+        spoken << notices;
+    }
+    spoken << outcome;
+    return spoken.join(u' ');
+}
+
+void MainWindow::ClearNotes() {
+    notices_->Clear();
+}
+
+}  // namespace morv
