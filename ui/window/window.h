@@ -13,7 +13,8 @@
 // CheckInputs (settings/check_settings.h) and runs on a worker thread (run_pacer.h), writing
 // through a ReportPaneSink: report lines into Memo2, pair counts into the status line, notices
 // in modal boxes, or in a note beside the status line when the user chose so
-// (boxless_notices.h). Enter starts a run from any field but the panes and the spin fields. The
+// (boxless_notices.h). A speaker separator the text never holds is told there after the run
+// (separator_note.h). Enter starts a run from any field but the panes and the spin fields. The
 // window stays alive during a run and shows its progress; Escape stops it, leaving the report
 // and the status line as far as they got and the note "Проверка прервана" at the right of the
 // status bar until the next run. A click on Start during a run starts nothing; the source
@@ -86,6 +87,7 @@ class PaneSplitter;
 class RecoveryKeeper;
 class ReportPaneSink;
 struct RecoveredEdits;
+class SeparatorNote;
 class SettingsFolderLock;
 class SpinField;
 class TranscriptCommands;
@@ -143,6 +145,8 @@ public:
     // the user chose so (boxless_notices.h).
     void Notify(const QString& text);
     BoxlessNotices* Notices() const { return notices_; }
+    // Told after a run whose speaker separator the text never holds.
+    SeparatorNote* MissingSeparator() const { return separatorNote_; }
 
     // Docked widths and heights, for the settings and the splitter.
     DockLayout* WindowDock() const { return windowDock_; }
@@ -266,6 +270,7 @@ private:
     TranscriptCommands* transcripts_ = nullptr;
     std::unique_ptr<RecoveryKeeper> recovery_;
     BoxlessNotices* notices_ = nullptr;
+    SeparatorNote* separatorNote_ = nullptr;
 };
 
 }  // namespace morv

@@ -1,22 +1,30 @@
 // The notes a run leaves beside the status line, and what a screen reader hears of them: the
-// notices when they come without boxes (boxless_notices.h).
+// notices when they come without boxes (boxless_notices.h), the speaker separator the text
+// never holds (separator_note.h).
+#include <QCheckBox>
+#include <QComboBox>
 
 #include "ui/files/transcript_commands.h"
 #include "ui/widgets/memo_pane.h"
+#include "ui/widgets/text_units.h"
 #include "ui/window/boxless_notices.h"
 #include "ui/window/pane_menu_additions.h"
+#include "ui/window/separator_note.h"
 #include "ui/window/window.h"
 
 namespace morv {
 
 void MainWindow::CreateNotes() {
     notices_ = new BoxlessNotices(statusBar, this);
+    separatorNote_ = new SeparatorNote(statusBar, separatorBox, this);
     new PaneMenuAdditions(sourcePane, transcripts_->Documents()->TrackChangesAction(),
                           {notices_->Option()});
 }
 
-void MainWindow::NotesBeforeRun(const QString& /*source*/) {
+void MainWindow::NotesBeforeRun(const QString& source) {
     ClearNotes();
+    separatorNote_->BeginRun(UnitsOf(source), speakerCheckBox->isChecked(),
+                             separatorBox->currentText());
 }
 
 QString MainWindow::NotesAfterRun(const QString& outcome) {
@@ -25,11 +33,15 @@ QString MainWindow::NotesAfterRun(const QString& outcome) {
         spoken << notices;
     }
     spoken << outcome;
+    if (const QString note = separatorNote_->Show(); !note.isEmpty()) {
+        spoken << note + u'.';
+    }
     return spoken.join(u' ');
 }
 
 void MainWindow::ClearNotes() {
     notices_->Clear();
+    separatorNote_->Clear();
 }
 
 }  // namespace morv
