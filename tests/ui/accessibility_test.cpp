@@ -5,10 +5,12 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include "tests/ui/box_answerer.h"
 #include "tests/ui/ui_test_registry.h"
 #include "tests/ui/window_fixture.h"
 
 using namespace Qt::StringLiterals;
+using morv::testing::BoxAnswerer;
 using morv::testing::ShownWindow;
 
 namespace {
@@ -110,16 +112,36 @@ private slots:
         }
     }
 
-    // The counts line is the text of a status bar. (That it is announced after each run,
-    // Qt tells only a live accessibility bus: tests/atspi/ checks it there.)
+    // The counts line is the text of a status bar. Its pairs, which the line runs together,
+    // are read apart; what it shows stays as it is. (That it is announced after each run, Qt
+    // tells only a live accessibility bus: tests/atspi/ checks it there.)
+    void TheCountsLineIsInTheStatusBar_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allPairs");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("read");
+        QTest::newRow("one pair") << u"«а» «б"_s << false << u"« - 2; » - 1"_s << u"« - 2; » - 1"_s;
+        QTest::newRow("every pair") << u"«а» «б» » “в” (г [д] 10"_s << true
+                                    << u"« - 2; » - 3“ - 1; ” - 1( - 1; ) - 0[ - 1; ] - 1"_s
+                                    << u"« - 2; » - 3; “ - 1; ” - 1; ( - 1; ) - 0; [ - 1; ] - 1"_s;
+    }
     void TheCountsLineIsInTheStatusBar() {
+        QFETCH(QString, text);
+        QFETCH(bool, allPairs);
+        QFETCH(QString, shown);
+        QFETCH(QString, read);
         ShownWindow w;
         QCOMPARE(Accessible(w->statusBar)->role(), QAccessible::StatusBar);
         QCOMPARE(Accessible(w->statusLine)->parent()->object(), w->statusBar);
-        w->sourcePane->setPlainText(u"«а» «б"_s);
+        w->sourcePane->setPlainText(text);
         w->guillemetsBox->setChecked(true);
+        w->curlyQuotesBox->setChecked(allPairs);
+        w->parenthesesBox->setChecked(allPairs);
+        w->customPairBox->setChecked(allPairs);
+        BoxAnswerer answerer;
         morv::testing::ClickStart(*w);
-        QCOMPARE(Accessible(w->statusLine)->text(QAccessible::Name), u"« - 2; » - 1"_s);
+        QCOMPARE(w->statusLine->text(), shown);
+        QCOMPARE(Accessible(w->statusLine)->text(QAccessible::Name), read);
     }
 };
 

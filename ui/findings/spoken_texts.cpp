@@ -23,22 +23,6 @@ QString OneLine(const QString& text) {
     return text.simplified();
 }
 
-// The status line puts one pair's counts straight after the other's ("» - 3( - 1"): heard
-// that way, the count and the next mark run together.
-QString PairsApart(const QString& status) {
-    QString apart;
-    apart.reserve(status.size() + 8);
-    for (qsizetype i = 0; i < status.size(); ++i) {
-        apart += status[i];
-        const bool nextStartsPair = i + 1 < status.size() && !status[i + 1].isDigit() &&
-                                    !status[i + 1].isSpace() && status[i + 1] != u';';
-        if (status[i].isDigit() && nextStartsPair) {
-            apart += QStringLiteral(", ");
-        }
-    }
-    return apart;
-}
-
 // The Russian plural: `one` for 1, 21, 101…, `few` for 2–4, 22–24…, `many` for the rest.
 QString CountOf(std::size_t count, const char16_t* one, const char16_t* few, const char16_t* many) {
     const std::size_t lastTwo = count % 100;
@@ -55,6 +39,22 @@ QString CountOf(std::size_t count, const char16_t* one, const char16_t* few, con
 }
 
 }  // namespace
+
+// The status line puts one pair's counts straight after the other's ("» - 3( - 1"): heard
+// that way, the count and the next mark run together.
+QString PairsApart(const QString& status, const QString& between) {
+    QString apart;
+    apart.reserve(status.size() + 4 * between.size());
+    for (qsizetype i = 0; i < status.size(); ++i) {
+        apart += status[i];
+        const bool nextStartsPair = i + 1 < status.size() && !status[i + 1].isDigit() &&
+                                    !status[i + 1].isSpace() && status[i + 1] != u';';
+        if (status[i].isDigit() && nextStartsPair) {
+            apart += between;
+        }
+    }
+    return apart;
+}
 
 QString FindingCountText(std::size_t count) {
     return CountOf(count, u"находка", u"находки", u"находок");
@@ -103,7 +103,7 @@ QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bo
     if (!unequal.isEmpty())
         text += QStringLiteral("; не сходится число знаков ") + unequal.join(QStringLiteral(", "));
     text += u'.';
-    const QString status = PairsApart(OneLine(statusLine));
+    const QString status = PairsApart(OneLine(statusLine), QStringLiteral(", "));
     if (!status.isEmpty()) {
         text += u' ' + status;
     }

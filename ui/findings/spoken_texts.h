@@ -36,6 +36,10 @@ QString SpokenFindingText(const SpokenFinding& finding);
 QString SpokenRunOutcome(std::size_t findingCount, const QString& statusLine, bool finished,
                          const std::vector<PairCount>& counts = {}, std::size_t withoutPartner = 0);
 
+// The status line with `between` put between one pair's counts and the next pair's, which the
+// line itself runs together ("» - 3( - 1" gives "» - 3, ( - 1" with ", ").
+QString PairsApart(const QString& status, const QString& between);
+
 // "1 находка", "3 находки", "11 находок": the Russian plural for a count of findings.
 QString FindingCountText(std::size_t count);
 // "1 знак без пары", "3 знака без пары", "11 знаков без пары".

@@ -1,10 +1,12 @@
 // The notes a run leaves beside the status line, and what a screen reader hears of them: the
 // notices when they come without boxes (boxless_notices.h), the speaker separator the text
-// never holds (separator_note.h).
+// never holds (separator_note.h), the status line's pairs told apart.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 
 #include "ui/files/transcript_commands.h"
+#include "ui/findings/spoken_texts.h"
 #include "ui/widgets/memo_pane.h"
 #include "ui/widgets/text_units.h"
 #include "ui/window/boxless_notices.h"
@@ -28,6 +30,9 @@ void MainWindow::NotesBeforeRun(const QString& source) {
 }
 
 QString MainWindow::NotesAfterRun(const QString& outcome) {
+    // The line runs one pair's counts into the next ("» - 9“ - 3"); a screen reader reading
+    // it out gets them apart. What the line shows stays as it is.
+    statusLine->setAccessibleName(PairsApart(statusLine->text(), QStringLiteral("; ")));
     QStringList spoken;
     if (const QString notices = notices_->Spoken(); !notices.isEmpty()) {
         spoken << notices;
@@ -40,6 +45,7 @@ QString MainWindow::NotesAfterRun(const QString& outcome) {
 }
 
 void MainWindow::ClearNotes() {
+    statusLine->setAccessibleName(QString());  // the line's own text, as it fills
     notices_->Clear();
     separatorNote_->Clear();
 }
