@@ -35,6 +35,15 @@ QTextBlock FindingLine(QPlainTextEdit* report) {
     return {};
 }
 
+QTextBlock LineOfFinding(QPlainTextEdit* report, std::size_t index) {
+    for (QTextBlock b = report->document()->begin(); b.isValid(); b = b.next()) {
+        if (morv::FindingIndexOf(b) == index) {
+            return b;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class FindingFollowTest : public QObject {
@@ -145,6 +154,71 @@ private slots:
             }
         }
         QCOMPARE(greyed, QStringList{u"«b «c"_s});
+    }
+
+    // Undoing the edit that deleted a mark brings its finding back, however the edit was made
+    // and however the undo takes it; redoing it makes it stale again. Anything else leaves it
+    // stale. In "«a «b «c" the second « stands at 3.
+    void UndoBringsAFindingBack_data() {
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<int>("anchor");    // the caret's, for no selection
+        QTest::addColumn<QString>("keys");  // D Delete, B Backspace, X cut, Z undo, Y redo,
+                                            // T type "x" at the end, any other letter typed
+        QTest::addColumn<bool>("stale");
+        QTest::newRow("selected and deleted") << 4 << 3 << u"DZ"_s << false;
+        QTest::newRow("three backspaces") << 5 << 5 << u"BBBZ"_s << false;
+        QTest::newRow("two deletes") << 3 << 3 << u"DDZ"_s << false;
+        QTest::newRow("typed over") << 3 << 4 << u"xyZ"_s << false;
+        QTest::newRow("cut") << 2 << 6 << u"XZ"_s << false;
+        QTest::newRow("undone, redone") << 4 << 3 << u"DZY"_s << true;
+        QTest::newRow("undone, redone, undone") << 4 << 3 << u"DZYZ"_s << false;
+        QTest::newRow("another edit undone first") << 4 << 3 << u"DTZZ"_s << false;
+        QTest::newRow("another edit not undone") << 4 << 3 << u"DTZ"_s << true;
+        QTest::newRow("the mark typed again in its place") << 4 << 3 << u"D«"_s << true;
+    }
+    void UndoBringsAFindingBack() {
+        QFETCH(int, caret);
+        QFETCH(int, anchor);
+        QFETCH(QString, keys);
+        QFETCH(bool, stale);
+        ShownWindow w;
+        w->sourcePane->setPlainText(u"«a «b «c"_s);
+        w->guillemetsBox->setChecked(true);
+        morv::testing::ClickStart(*w);
+        QCOMPARE(w->FindingValues()->Size(), std::size_t(3));
+        w->sourcePane->setFocus();
+        QTextCursor select(w->sourcePane->document());
+        select.setPosition(anchor);
+        select.setPosition(caret, QTextCursor::KeepAnchor);
+        w->sourcePane->setTextCursor(select);
+        for (const QChar key : keys) {
+            if (key == u'D') {
+                QTest::keyClick(w->sourcePane, Qt::Key_Delete);
+            } else if (key == u'B') {
+                QTest::keyClick(w->sourcePane, Qt::Key_Backspace);
+            } else if (key == u'X') {
+                QTest::keyClick(w->sourcePane, Qt::Key_X, Qt::ControlModifier);
+            } else if (key == u'Z') {
+                QTest::keyClick(w->sourcePane, Qt::Key_Z, Qt::ControlModifier);
+            } else if (key == u'Y') {
+                QTest::keyClick(w->sourcePane, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            } else if (key == u'T') {
+                w->sourcePane->moveCursor(QTextCursor::End);
+                QTest::keyClicks(w->sourcePane, u"x"_s);
+            } else {
+                QTest::keyClicks(w->sourcePane, QString(key));
+            }
+        }
+        const morv::ReportedFinding& second = w->FindingValues()->At(1);
+        QCOMPARE(second.Stale, stale);
+        QCOMPARE(w->Findings()->Highlighter().MarkCount(), stale ? 2 : 3);
+        if (!stale) {
+            QCOMPARE(w->sourcePane->toPlainText().left(8), u"«a «b «c"_s);
+            QCOMPARE(second.DocumentPosition, 3);
+            QCOMPARE(w->FindingValues()->At(2).DocumentPosition, 6);
+            QVERIFY(w->Findings()->JumpFrom(LineOfFinding(w->reportPane, 1)));
+            QCOMPARE(w->sourcePane->textCursor().selectionStart(), 3);
+        }
     }
 };
 

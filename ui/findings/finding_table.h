@@ -4,11 +4,12 @@
 // (paragraphs joined by CR LF, a paragraph held in pieces as one); the table turns it into a
 // position in the source pane's document and from then on moves it with every edit of that
 // document: an edit before the mark shifts it, an edit after it leaves it, and an edit that deletes
-// or replaces the mark itself makes the finding stale, for good. The edits are taken as
-// SourceEdits tells them (source_edits.h), so that undoing several fixes made as one step moves
-// the marks between them rather than making them stale. Edits made while a run is still
-// under way are remembered from the moment its text was taken, so that findings arriving later land
-// where their marks stand now. Only a new run brings new findings.
+// or replaces the mark itself makes the finding stale. Undoing that edit (the document's undo,
+// which puts the very units back where they were) brings the finding back; nothing else does.
+// The edits are taken as SourceEdits tells them (source_edits.h), so that undoing several fixes
+// made as one step moves the marks between them rather than making them stale. Edits made while
+// a run is still under way are remembered from the moment its text was taken, so that findings
+// arriving later land where their marks stand now. Only a new run brings new findings.
 //
 // The line and column of each mark (checks/line_column.h) are worked out from the document as
 // it is now, when first asked after a change; a stale finding has none.
@@ -17,7 +18,9 @@
 #include <QObject>
 #include <QString>
 #include <cstddef>
+#include <deque>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "checks/finding.h"
@@ -61,13 +64,23 @@ signals:
     void Changed();
 
 private:
+    // An edit as it was made, with the findings it made stale and where their marks stood
+    // just before it.
+    struct MadeEdit {
+        TextEdit edit;
+        std::vector<std::pair<std::size_t, int>> staled;
+    };
     static void Apply(const TextEdit& edit, ReportedFinding& finding);
     void SourceChanged(int position, int removed, int added);
+    // Whether `edit` undoes the last edits made, taken together as the document's undo takes
+    // them (typing, or deleting one unit after another, is one step); their findings come back.
+    bool Undoes(const TextEdit& edit);
 
     QTextDocument* source_;
     CheckedToDocument checked_;  // the last run's text to the document as it was then
     bool running_ = false;
     std::vector<TextEdit> editsDuringRun_;  // since the run took its text
+    std::deque<MadeEdit> history_;          // the last edits since the findings came, oldest first
     std::vector<ReportedFinding> findings_;
     mutable std::vector<LineColumn> places_;  // of every finding, empty until asked
 };
