@@ -175,6 +175,53 @@ private slots:
         }
     }
 
+    // A finding's report line may take several lines of the pane, the first of them empty
+    // when its excerpt starts with a line break: a double-click on any of them, anywhere along
+    // it, leads to its mark.
+    void EveryLineOfAFindingLeadsToItsMark_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("excerpt");
+        QTest::addColumn<int>("mark");  // in the document
+        // The first ) is the one reported: another follows it before any (.
+        QTest::newRow("starts with a line break") << u"а\r\nб) в)"_s << 3 << 3;
+        QTest::newRow("starts with an empty paragraph") << u"а\r\n\r\nб) в)"_s << 5 << 4;
+        QTest::newRow("a break in the middle") << u"аа\r\nб) в)"_s << 5 << 4;
+        QTest::newRow("starts within a line break") << u"а\r\nб) в)"_s << 2 << 3;
+        QTest::newRow("ends within a line break") << u"а\r\n) в)"_s << 2 << 2;
+    }
+    void EveryLineOfAFindingLeadsToItsMark() {
+        QFETCH(QString, text);
+        QFETCH(int, excerpt);
+        QFETCH(int, mark);
+        ShownWindow w;
+        w->sourcePane->setPlainText(text);
+        w->parenthesesBox->setChecked(true);
+        w->excerptLengthField->SetValue(excerpt);
+        {
+            BoxAnswerer answerer;
+            morv::testing::ClickStart(*w);
+        }
+        const std::vector<QTextBlock> lines = FindingBlocks(w->reportPane);
+        QCOMPARE(lines.size(), size_t(1));
+        int blocks = 0;
+        for (QTextBlock b = lines.front(); b.isValid() && morv::FindingIndexOf(b); b = b.next()) {
+            ++blocks;
+            for (const bool farRight : {false, true}) {
+                w->sourcePane->moveCursor(QTextCursor::Start);
+                QTextCursor at(b);
+                w->reportPane->setTextCursor(at);
+                QPoint point = w->reportPane->cursorRect(at).center();
+                if (farRight) {
+                    point.setX(w->reportPane->viewport()->width() - 5);
+                }
+                QTest::mouseDClick(w->reportPane->viewport(), Qt::LeftButton, {}, point);
+                QCOMPARE(w->sourcePane->textCursor().selectionStart(), mark);
+                QCOMPARE(w->sourcePane->textCursor().selectedText(), u")"_s);
+            }
+        }
+        QVERIFY(blocks > 1);
+    }
+
     // A header line leads to the first finding under it; the empty line the report ends with
     // leads nowhere.
     void HeaderLinesLeadToTheirFirstFinding_data() {
