@@ -18,15 +18,18 @@ SeparatorNote::SeparatorNote(QStatusBar* statusBar, QComboBox* separatorBox, QOb
       switch_(new QToolButton(note_)) {
     note_->setObjectName(QStringLiteral("SeparatorNote"));
     label_->setTextFormat(Qt::PlainText);
+    // Beside the status line the note takes what room is left, and is cut short rather than
+    // push the line out; its tool-tip and its name hold the whole of it.
+    label_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     switch_->setObjectName(QStringLiteral("SeparatorSwitch"));
     switch_->setAutoRaise(true);
     switch_->setFocusPolicy(Qt::StrongFocus);
     auto* row = new QHBoxLayout(note_);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(label_);
+    row->addWidget(label_, 1);
     row->addWidget(switch_);
-    statusBar->addPermanentWidget(note_);
+    statusBar->addWidget(note_, 1);
     note_->hide();
 
     connect(switch_, &QToolButton::clicked, this, [this] {
@@ -69,6 +72,7 @@ QString SeparatorNote::Show() {
     }
     const QString text = Text(separator_, likely_);
     label_->setText(text);
+    label_->setToolTip(text);
     note_->setAccessibleName(text);
     switch_->setVisible(likely_.has_value());
     if (likely_) {

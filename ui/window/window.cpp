@@ -243,6 +243,7 @@ void MainWindow::Notify(const QString& text) {
     }
     if (notices_->On()) {
         notices_->Add(text);
+        KeepStatusLineWhole();
         return;
     }
     // A notice waits for the user, so it gets the ordinary pointer back meanwhile.

@@ -227,6 +227,7 @@ private:
     // its notices, `outcome`, the notes.
     QString NotesAfterRun(const QString& outcome);
     void ClearNotes();
+    void KeepStatusLineWhole();
     Resumable<bool> OpenFiles(QStringList files);
 
     // The life cycle.

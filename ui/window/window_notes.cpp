@@ -41,6 +41,7 @@ QString MainWindow::NotesAfterRun(const QString& outcome) {
     if (const QString note = separatorNote_->Show(); !note.isEmpty()) {
         spoken << note + u'.';
     }
+    KeepStatusLineWhole();
     return spoken.join(u' ');
 }
 
@@ -48,6 +49,20 @@ void MainWindow::ClearNotes() {
     statusLine->setAccessibleName(QString());  // the line's own text, as it fills
     notices_->Clear();
     separatorNote_->Clear();
+    KeepStatusLineWhole();
+}
+
+// The status line gives way to the bar's other widgets; while notes share the bar with it, it
+// keeps the room its counts need, no more, and the notes have the rest.
+void MainWindow::KeepStatusLineWhole() {
+    if (notices_->Note()->isHidden() && separatorNote_->Note()->isHidden()) {
+        statusLine->setMinimumWidth(0);
+        statusLine->setMaximumWidth(QWIDGETSIZE_MAX);
+        return;
+    }
+    const QMargins margins = statusLine->contentsMargins();
+    statusLine->setFixedWidth(statusLine->fontMetrics().horizontalAdvance(statusLine->text()) +
+                              margins.left() + margins.right() + 2 * statusLine->margin());
 }
 
 }  // namespace morv
