@@ -217,8 +217,8 @@ int main(int argc, char* argv[]) {
     // Entries the program has not written yet, and a value it must keep.
     const std::string seed = "[Symb]\nValue=37\n";
     std::ofstream(ini, std::ios::binary | std::ios::trunc) << seed;
-    // Every entry's write replaces the file once; a save writes all 15 entries.
-    constexpr int kWritesPerSave = 15;
+    // Every entry's write replaces the file once; a save writes all 16 entries.
+    constexpr int kWritesPerSave = 16;
 
     char error[256] = "";
     IceSetIOErrorHandler(IgnoreIoError);
