@@ -24,35 +24,6 @@ namespace {
 const QString kEqualGuillemets = u"Количество равное «». Все правильно."_s;
 const QString kEqualParentheses = u"Количество равное (). Все правильно."_s;
 
-// Opens the source pane's menu as a right click does and chooses `entry`; gives the menu's
-// entries.
-QStringList ChooseInSourceMenu(const ShownWindow& w, const QString& entry) {
-    QStringList entries;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (menu == nullptr) {
-            return;
-        }
-        look.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            chosen = action->text() == entry ? action : chosen;
-        }
-        menu->close();
-        if (chosen != nullptr) {
-            chosen->trigger();
-        }
-    });
-    look.start(10);
-    QWidget* viewport = w->sourcePane->viewport();
-    const QPoint at = viewport->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    return entries;
-}
-
 }  // namespace
 
 class RunNotesTest : public QObject {
@@ -111,7 +82,7 @@ private slots:
     void NoticesOptionIsInTheSourcePanesMenu() {
         ShownWindow w;
         for (const bool on : {true, false}) {
-            const QStringList entries = ChooseInSourceMenu(w, u"Сообщения без окон"_s);
+            const QStringList entries = morv::testing::OpenSourceMenu(w, u"Сообщения без окон"_s);
             const qsizetype at = entries.indexOf(u"Сообщения без окон"_s);
             QVERIFY(at > 0);
             QCOMPARE(entries[at - 1], u"Записывать правки как исправления"_s);

@@ -35,6 +35,7 @@ using morv::testing::FileFolder;
 using morv::testing::FileWorkEnded;
 using morv::testing::Finished;
 using morv::testing::kPlainCaption;
+using morv::testing::OpenSourceMenu;
 using morv::testing::PrivateStateFolder;
 using morv::testing::ReadBytes;
 using morv::testing::ShownWindow;
@@ -83,37 +84,6 @@ QWidget* DropTarget(const ShownWindow& w, const QString& name) {
         return w->customPairField;
     }
     return w.form.get();
-}
-
-// The source pane's context menu as a right click opens it: its entries' texts, "-" for a
-// separator; `choose`, when given, is then clicked.
-QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = {}) {
-    QStringList entries;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            return;
-        }
-        look.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries << (action->isSeparator() ? u"-"_s : action->text());
-            if (!choose.isEmpty() && action->text() == choose) {
-                chosen = action;
-            }
-        }
-        menu->close();
-        if (chosen) {
-            chosen->trigger();
-        }
-    });
-    look.start(10);
-    QWidget* viewport = w->sourcePane->viewport();
-    const QPoint at = viewport->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    return entries;
 }
 
 }  // namespace

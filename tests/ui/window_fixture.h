@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 
 #include "ui/files/other_windows.h"
@@ -58,6 +61,37 @@ inline bool WaitForRunEnd(const MainWindow& w) {
 inline void ClickStart(MainWindow& w) {
     QTest::mouseClick(w.startButton, Qt::LeftButton);
     QVERIFY(WaitForRunEnd(w));
+}
+
+// The source pane's context menu as a right click opens it: its entries' texts, "-" for a
+// separator; `choose`, when given, is then clicked.
+inline QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = {}) {
+    QStringList entries;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            return;
+        }
+        look.stop();
+        QAction* chosen = nullptr;
+        for (QAction* action : menu->actions()) {
+            entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            if (!choose.isEmpty() && action->text() == choose) {
+                chosen = action;
+            }
+        }
+        menu->close();
+        if (chosen) {
+            chosen->trigger();
+        }
+    });
+    look.start(10);
+    QWidget* viewport = w->sourcePane->viewport();
+    const QPoint at = viewport->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+    return entries;
 }
 
 }  // namespace morv::testing
