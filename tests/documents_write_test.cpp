@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "documents/document_save.h"
 #include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
@@ -188,18 +189,68 @@ TEST(SaveText, RemovesWhatAKilledSaveLeftAndNothingElse) {
     EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "new");
 }
 
-// Through a symbolic link the file it names is written, and the link stays a link.
-TEST(SaveText, WritesThroughASymbolicLink) {
-    test::TemporaryDirectory dir;
-    std::filesystem::create_directory(dir / "real");
-    test::WriteBytes(dir / "real" / "t.txt", "old");
-    std::filesystem::create_symlink(dir / "real" / "t.txt", dir / "link.txt");
-    ASSERT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {})));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(test::ReadBytes(dir / "real" / "t.txt"), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
-                            std::filesystem::directory_iterator()),
-              1);
+// Through a symbolic link, or a chain of them, the file at the chain's end is written, by a
+// plain text save and by a document's save in place alike; every link stays the link it was
+// and nothing is left beside the file.
+TEST(SaveText, WritesThroughAChainOfSymbolicLinks) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // link, what it names
+        const char* opened;
+    } cases[] = {
+        {"one link", {{"link", "real/doc"}}, "link"},
+        {"a chain, relative", {{"mid", "real/doc"}, {"sub/link", "../mid"}}, "sub/link"},
+        {"a chain, absolute", {{"mid", "@real/doc"}, {"sub/link", "@mid"}}, "sub/link"},
+        {"a link to a link beside it", {{"real/mid", "doc"}, {"link", "real/mid"}}, "link"},
+    };
+    for (const char* suffix : {".txt", ".docx"}) {
+        for (const auto& c : cases) {
+            const std::string what = std::string(c.what) + suffix;
+            test::TemporaryDirectory dir;
+            fs::create_directories(dir / "real");
+            fs::create_directories(dir / "sub");
+            const fs::path document = dir / "real" / (std::string("doc") + suffix);
+            if (std::string_view(suffix) == ".docx")
+                fs::copy_file(test::DocumentFixture("interview.docx").toStdString(), document);
+            else
+                test::WriteBytes(document, "«старый» текст");
+            std::vector<std::pair<fs::path, fs::path>> made;
+            for (const auto& [link, names] : c.links) {
+                std::string target = names;
+                target += suffix;
+                const fs::path path = dir / (std::string(link) + suffix);
+                const fs::path named =
+                    target.starts_with('@') ? dir / target.substr(1) : fs::path(target);
+                fs::create_symlink(named, path);
+                made.emplace_back(path, named);
+            }
+            const QString opened = test::PathIn(dir, std::string(c.opened) + suffix);
+            const TranscriptReading before = ReadTranscript(opened);
+            ASSERT_TRUE(before.Succeeded()) << what;
+            const QString edited = before.Value().text + u" «правка»"_qs;
+            if (std::string_view(suffix) == ".docx") {
+                const InPlaceSaving saved = SaveDocumentInPlace(opened, edited);
+                ASSERT_TRUE(saved.Succeeded()) << what << ": " << saved.Message().toStdString();
+            } else {
+                ASSERT_TRUE(
+                    test::Succeeded(SaveTranscriptText(opened, edited, before.Value().layout)))
+                    << what;
+            }
+            for (const auto& [link, named] : made) {
+                std::error_code error;
+                EXPECT_EQ(fs::read_symlink(link, error), named) << what << ": " << link;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document))) << what;
+            EXPECT_EQ(ReadTranscript(QString::fromStdString(document.string())).Value().text,
+                      edited)
+                << what;
+            for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_FALSE(name.starts_with('.')) << what << ": " << name << " left behind";
+            }
+        }
+    }
 }
 
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,
