@@ -18,8 +18,10 @@
 //
 // Saving is atomic (a new file is renamed over the old one, which keeps its permissions:
 // replacing_write.h): a failed save leaves the old file as it was and says why, a full disk
-// included. A writable file in a folder the user cannot write to is rewritten in place instead,
-// by the save policy Morv.ini follows too (file_save/replace_file.h).
+// included. A writable file in a folder the user cannot write to (or cannot rename over it, as
+// in someone else's sticky folder), and a file with other hard links, which must all see the
+// new text, are rewritten in place instead, by the save policy Morv.ini follows too
+// (file_save/replace_file.h).
 //
 // A long read or save can be watched and stopped: `keepGoing` (keep_going.h) is asked between
 // pieces of the file read or written, of a document's unpacked XML, and every few thousand
@@ -158,7 +160,7 @@ TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
                                    const KeepGoing& keepGoing = {});
 
 // How many saves of this process are rewriting a file in place at this moment (a writable file
-// in a folder closed to the user): such a save asks keepGoing no more, and a program that ended
+// in a folder closed to the user, a file with other hard links): such a save asks keepGoing no more, and a program that ended
 // under it would leave the file half-written.
 int SavesRewritingInPlace();
 
