@@ -57,6 +57,8 @@ DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneTex
         return Failed(QStringLiteral("архив документа повреждён"));
     const bool odt = archive->Has("mimetype") || archive->Has("content.xml");
     const QByteArray part = odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
+    if (archive->Count(part.constData()) > 1)
+        return Failed(QStringLiteral("текст документа записан в нём дважды"));
     const ZipEntry entry =
         archive->Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (entry.IsStopped())

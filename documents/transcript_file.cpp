@@ -98,6 +98,8 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
     const ZipEntry manifest = archive.Read("META-INF/manifest.xml", kSmallPartLimit);
     if (manifest.ValueOr({}).contains("encryption-data"))
         return Failure{PasswordMessage(name)};
+    if (archive.Count("content.xml") > 1)
+        return Failure{RepeatedPartMessage(name, QStringLiteral("content.xml"))};
     const ZipEntry content =
         archive.Read("content.xml", kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (!content.Succeeded())
@@ -110,6 +112,8 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
 TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive,
                            const KeepGoing& keepGoing) {
     const QByteArray part = MainDocumentPart(archive);
+    if (archive.Count(part.constData()) > 1)
+        return Failure{RepeatedPartMessage(name, QString::fromUtf8(part))};
     const ZipEntry document =
         archive.Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (!document.Succeeded())
@@ -183,9 +187,8 @@ TranscriptSaving RewriteInPlace(const QString& path, const QByteArray& bytes,
     if (!GoOn(keepGoing, 0, bytes.size()))
         return Stopped{};
     ++rewritingInPlace;
-    const FileReplacing rewritten =
-        ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                         std::string_view(bytes.constData(), bytes.size()));
+    const FileReplacing rewritten = ReplaceWholeFile(
+        QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
     --rewritingInPlace;
     if (rewritten.Succeeded())
         return {};

@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"no_document.docx", "нет текста документа (word/document.xml)"},
                     RefusedCase{"malformed.docx", "(word/document.xml) испорчен (строка 1"},
                     RefusedCase{"malformed.odt", "(content.xml) испорчен"},
+                    RefusedCase{"repeated_part.docx", "(word/document.xml) записан в нём дважды"},
+                    RefusedCase{"repeated_part.odt", "(content.xml) записан в нём дважды"},
                     RefusedCase{"bomb.docx", "512 МБ"}),
     [](const testing::TestParamInfo<RefusedCase>& info) {
         std::string name = info.param.file;

@@ -85,3 +85,17 @@ write("picture.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB
       + chunk(b"IDAT", png_row) + chunk(b"IEND", b""))
 write("binary.bin", b"\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00Morv")
 write("empty.txt", b"")
+
+# The text part twice in one package, the second with other text: readers differ in the one
+# they show (LibreOffice the second).
+def repeat_part(source, target, part):
+    with zipfile.ZipFile(source) as old, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as new:
+        second = old.read(part).replace("Интервью № 1".encode(), "Другой текст".encode())
+        entries = [(item, old.read(item.filename)) for item in old.infolist()]
+        for item, data in entries:
+            new.writestr(item, data)
+        new.writestr(part, second)
+
+
+repeat_part("interview.docx", "repeated_part.docx", "word/document.xml")
+repeat_part("interview.odt", "repeated_part.odt", "content.xml")
