@@ -38,6 +38,7 @@ TEST_P(SaveTextFixture, GivesBackTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(EveryEncoding, SaveTextFixture,
                          testing::Values("utf8_lf.txt", "utf8_cr.txt", "utf8_bom_crlf.txt",
                                          "utf16le_crlf.txt", "utf16be_lf.txt",
+                                         "utf16le_nomark_crlf.txt", "utf16be_nomark_lf.txt",
                                          "windows1251_crlf.txt", "windows1251_dashes.txt",
                                          "koi8r_lf.txt", "cp866_crlf.txt"));
 
