@@ -39,6 +39,14 @@ const QString kInterview = QStringLiteral(
     "\r\n"
     "Конец.");
 
+// The hidden fixtures as the pane gets them: their hidden text left out.
+const QString kHidden = QStringLiteral(
+    "Интервью № 2\r\n"
+    "И: Вы помните тот день?\r\n"
+    "Р: Да, конечно, это было в мае.\r\n"
+    "И: А что было потом?\r\n"
+    "Р: Потом мы уехали.");
+
 const QString kMarks = QStringLiteral("И: «Здравствуйте!» — сказал он – и “ушёл”.\r\nР: Да.\r\n");
 const QString kRussian = QStringLiteral(
     "Интервьюер: Расскажите, пожалуйста, как вы начали работать на заводе.\r\n"
@@ -81,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                              LineEnding::CrLf, kInterview},
                     ReadCase{"interview.fodt", TranscriptFormat::Odt, TextEncoding::Utf8,
                              LineEnding::CrLf, kInterview},
+                    ReadCase{"hidden.docx", TranscriptFormat::Docx, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
+                    ReadCase{"hidden.odt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
+                    ReadCase{"hidden.fodt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
                     ReadCase{"utf8_lf.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
                              LineEnding::Lf, kMarks},
                     ReadCase{"utf8_cr.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
