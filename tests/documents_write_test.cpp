@@ -316,9 +316,13 @@ TEST(SaveText, SomeoneElsesFileInAStickyFolder) {
         fs::permissions(file, fs::perms(0666));
         const QString path = QString::fromStdString(file.string());
         const std::string result = test::AsNobody([&] {
+            if (::access(shared.c_str(), W_OK | X_OK) != 0)
+                return std::string("unreachable");
             const QString edited = SaveEdited(path);
             return edited.startsWith(u"failed") ? edited.toStdString() : std::string();
         });
+        if (result == "unreachable")
+            GTEST_SKIP() << "\"nobody\" cannot reach " << shared;
         EXPECT_EQ(result, "") << suffix;
         EXPECT_TRUE(TextAt(file).endsWith(u" «правка»")) << suffix;
         struct stat st {};
