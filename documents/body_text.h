@@ -1,8 +1,9 @@
 // The body text of a word-processor document's XML, paragraph by paragraph, as the source pane
 // takes it: paragraphs joined by CR LF, a line break inside a paragraph as U+2028, a tab as a
 // tab. Table cells give a paragraph each; text in frames, drawings, footnotes and comments is
-// left out; of tracked changes, insertions are kept and deletions left out. The text is bounded
-// by the size of the XML (TextLimitFor in paragraph_builder.h): a longer one is not read.
+// left out, and so is text formatted as hidden (hidden_text.h); of tracked changes, insertions
+// are kept and deletions left out. The text is bounded by the size of the XML (TextLimitFor in
+// paragraph_builder.h): a longer one is not read.
 #pragma once
 
 #include <QByteArray>

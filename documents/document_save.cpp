@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "documents/docx_package.h"
+#include "documents/native_file_names.h"
 #include "documents/package_rewrite.h"
 #include "documents/piecewise_read.h"
 #include "documents/transcript_file.h"
@@ -56,6 +57,8 @@ DocumentPatching PatchUnverified(const QByteArray& bytes, const QString& paneTex
         return Failed(QStringLiteral("архив документа повреждён"));
     const bool odt = archive->Has("mimetype") || archive->Has("content.xml");
     const QByteArray part = odt ? QByteArrayLiteral("content.xml") : MainDocumentPart(*archive);
+    if (archive->Count(part.constData()) > 1)
+        return Failed(QStringLiteral("текст документа записан в нём дважды"));
     const ZipEntry entry =
         archive->Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (entry.IsStopped())
@@ -98,9 +101,11 @@ constexpr qint64 kFilePatched = 700;
 DocumentPatching PatchFile(const QString& source, const QString& target, const QString& paneText,
                            const TrackedChanges& tracked, const KeepGoing& keepGoing) {
     const QString name = QFileInfo(target).fileName();
-    QFile file(source);
+    QFile file;
+    QString why;
+    // A name that is not UTF-8 is read by its own bytes, as it was opened.
     const PiecesRead read =
-        file.open(QIODevice::ReadOnly)
+        OpenForReading(file, source, &why)
             ? ReadInPieces(file, file.size(), kUnpackedLimit, StepOf(keepGoing, 0, kFileRead))
             : PiecesRead(Failure{PieceFault::kFailed});
     if (read.IsStopped())
@@ -108,7 +113,7 @@ DocumentPatching PatchFile(const QString& source, const QString& target, const Q
     if (read.Failed()) {
         return Failed(
             QStringLiteral("Не удалось сохранить файл «%1»: не прочитать документ «%2» (%3).")
-                .arg(name, QFileInfo(source).fileName(), file.errorString()));
+                .arg(name, QFileInfo(source).fileName(), why.isEmpty() ? file.errorString() : why));
     }
     DocumentPatching patched = PatchDocumentBytes(read.Value(), paneText, tracked,
                                                   StepOf(keepGoing, kFileRead, kFilePatched));

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "documents/hidden_text.h"
 #include "documents/paragraph_builder.h"
 
 namespace morv {
@@ -37,8 +38,11 @@ enum class Element {
     kDocument,
     kParagraph,
     kParagraphProperties,
-    kPropertiesChange,  // w:pPrChange: the old properties, not the current ones
-    kDeletion,          // w:del, w:moveFrom
+    kPropertiesChange,  // w:pPrChange, w:rPrChange: the old properties, not the current ones
+    kRun,
+    kRunProperties,  // w:rPr: of a run, or elsewhere never body text
+    kVanish,         // in a run's properties: the run is hidden (hidden_text.h)
+    kDeletion,       // w:del, w:moveFrom
     kLeftOut,
     kText,
     kTab,
@@ -61,8 +65,13 @@ bool Is(std::basic_string_view<Char> text, std::string_view ascii) {
 }
 
 template <class Char>
+bool IsWordMl(std::basic_string_view<Char> ns) {
+    return Is(ns, kWordMl) || Is(ns, kStrictWordMl);
+}
+
+template <class Char>
 Element Classify(std::basic_string_view<Char> ns, std::basic_string_view<Char> name) {
-    if (!Is(ns, kWordMl) && !Is(ns, kStrictWordMl)) {
+    if (!IsWordMl(ns)) {
         return Is(ns, kMarkupCompatibility) && Is(name, "Fallback") ? Element::kFallback
                                                                     : Element::kForeign;
     }
@@ -73,9 +82,11 @@ Element Classify(std::basic_string_view<Char> ns, std::basic_string_view<Char> n
     // Contents that are never body text: properties, deleted text, field codes, drawings and
     // text boxes, and the marks where footnotes and comments are anchored.
     static constexpr Named kNames[] = {{"p", Element::kParagraph},
-                                       {"r", Element::kOtherWordMl},
+                                       {"r", Element::kRun},
                                        {"t", Element::kText},
-                                       {"rPr", Element::kLeftOut},
+                                       {"rPr", Element::kRunProperties},
+                                       {"rPrChange", Element::kPropertiesChange},
+                                       {"vanish", Element::kVanish},
                                        {"pPr", Element::kParagraphProperties},
                                        {"tab", Element::kTab},
                                        {"ptab", Element::kTab},
@@ -121,8 +132,15 @@ public:
             rootSeen_ = true;
             return element == Element::kDocument;
         }
+        ++depth_;
         if (skipDepth_ > 0) {
             ++skipDepth_;
+        } else if (runPropertiesDepth_ > 0) {
+            if (element == Element::kPropertiesChange) {
+                skipDepth_ = 1;
+            } else if (++runPropertiesDepth_ == 2 && element == Element::kVanish) {
+                hiddenRun_ = true;
+            }
         } else if (propertiesDepth_ > 0) {
             // A paragraph's properties tell whether its mark is a tracked deletion (the
             // paragraph then runs on into the next one).
@@ -143,6 +161,16 @@ public:
                     propertiesDepth_ = 1;
                     propertiesDeleted_ = false;
                     break;
+                case Element::kRun:
+                    if (runDepth_ == 0)
+                        runDepth_ = depth_;
+                    break;
+                case Element::kRunProperties:
+                    if (runDepth_ > 0 && depth_ == runDepth_ + 1)
+                        runPropertiesDepth_ = 1;
+                    else
+                        skipDepth_ = 1;
+                    break;
                 case Element::kParagraph:
                     if (paragraphDepth_++ == 0 && !runsOn_)
                         out_.BeginParagraph();
@@ -154,16 +182,16 @@ public:
                     inText_ = true;
                     break;
                 case Element::kTab:
-                    out_.Append(u'\t');
+                    AppendShown(u'\t');
                     break;
                 case Element::kBreak:
-                    out_.Append(u'\u2028');
+                    AppendShown(u'\u2028');
                     break;
                 case Element::kNoBreakHyphen:
-                    out_.Append(u'\u2011');
+                    AppendShown(u'\u2011');
                     break;
                 case Element::kSoftHyphen:
-                    out_.Append(u'\u00AD');
+                    AppendShown(u'\u00AD');
                     break;
                 default:
                     break;
@@ -173,8 +201,16 @@ public:
     }
 
     void End(Element element) {
+        const int depth = depth_;
+        if (depth_ > 0)
+            --depth_;
         if (skipDepth_ > 0) {
             --skipDepth_;
+        } else if (runPropertiesDepth_ > 0) {
+            --runPropertiesDepth_;
+        } else if (element == Element::kRun && depth == runDepth_) {
+            runDepth_ = 0;
+            hiddenRun_ = false;
         } else if (propertiesDepth_ > 0) {
             if (--propertiesDepth_ == 0)
                 markDeleted_ = propertiesDeleted_ || markDeleted_;
@@ -188,7 +224,8 @@ public:
     }
 
     bool WantsText() const {
-        return inText_ && paragraphDepth_ > 0 && skipDepth_ == 0 && propertiesDepth_ == 0;
+        return inText_ && paragraphDepth_ > 0 && skipDepth_ == 0 && propertiesDepth_ == 0 &&
+               !hiddenRun_;
     }
 
     // Taken as it is and changed in place.
@@ -206,10 +243,19 @@ public:
     void Refuse() { out_.Refuse(); }
 
 private:
+    void AppendShown(QChar c) {
+        if (!hiddenRun_)
+            out_.Append(c);
+    }
+
     ParagraphBuilder out_;
     bool rootSeen_ = false;
-    int skipDepth_ = 0;        // within an element whose contents are never body text
-    int propertiesDepth_ = 0;  // within a paragraph's properties
+    int depth_ = 0;               // of the element open innermost, below the root
+    int runDepth_ = 0;            // of the run being read; 0 outside one
+    int runPropertiesDepth_ = 0;  // within the run's own properties
+    bool hiddenRun_ = false;      // the run's properties hide it
+    int skipDepth_ = 0;           // within an element whose contents are never body text
+    int propertiesDepth_ = 0;     // within a paragraph's properties
     bool propertiesDeleted_ = false;
     int paragraphDepth_ = 0;
     bool inText_ = false;
@@ -317,7 +363,17 @@ void SaxStart(void* context, const xmlChar* localName, const xmlChar* prefix, co
         SaxRemark(context, nullptr);
         return;
     }
-    if (!reading.rules.Start(Classify(Utf8(uri), Utf8(localName)))) {
+    Element element = Classify(Utf8(uri), Utf8(localName));
+    if (element == Element::kVanish) {
+        for (int i = 0; i < attributeCount; ++i) {
+            const xmlChar** attribute = attributes + 5 * i;  // name, prefix, URI, value, end
+            const std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                                         static_cast<std::size_t>(attribute[4] - attribute[3]));
+            if (Utf8(attribute[0]) == "val" && IsWordMl(Utf8(attribute[2])) && SwitchesOff(value))
+                element = Element::kOtherWordMl;  // w:vanish w:val="false" hides nothing
+        }
+    }
+    if (!reading.rules.Start(element)) {
         reading.notText = true;
         reading.Stop();
     }
@@ -426,7 +482,15 @@ BodyText ReadDocxBodyWithStreamReader(const QByteArray& documentXml, const KeepG
             return Stopped{};
         }
         if (token == QXmlStreamReader::StartElement) {
-            if (!rules.Start(Classify(View(xml.namespaceUri()), View(xml.name()))))
+            Element element = Classify(View(xml.namespaceUri()), View(xml.name()));
+            if (element == Element::kVanish) {
+                for (const QXmlStreamAttribute& attribute : xml.attributes()) {
+                    if (attribute.name() == u"val" && IsWordMl(View(attribute.namespaceUri())) &&
+                        SwitchesOff(attribute.value()))
+                        element = Element::kOtherWordMl;
+                }
+            }
+            if (!rules.Start(element))
                 return Failure{BodyFault{.kind = BodyFaultKind::kNotText}};
         } else if (token == QXmlStreamReader::EndElement) {
             rules.End(Classify(View(xml.namespaceUri()), View(xml.name())));

@@ -1,8 +1,11 @@
 #include "documents/native_file_names.h"
 
+#include <fcntl.h>
+
 #include <QDir>
-#include <QFile>
 #include <QHash>
+#include <cerrno>
+#include <cstring>
 
 namespace morv {
 namespace {
@@ -33,6 +36,24 @@ std::optional<QByteArray> NativeFileName(const QString& path) {
     if (found == Remembered().constEnd())
         return std::nullopt;
     return *found;
+}
+
+bool OpenForReading(QFile& file, const QString& path, QString* why) {
+    const std::optional<QByteArray> native = NativeFileName(path);
+    if (!native) {
+        file.setFileName(path);
+        if (file.open(QIODevice::ReadOnly))
+            return true;
+        if (why != nullptr)
+            *why = file.errorString();
+        return false;
+    }
+    const int descriptor = ::open(native->constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    if (why != nullptr)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
 }
 
 }  // namespace morv

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <optional>
 
@@ -18,5 +19,10 @@ void RememberNativeFileNames(int argc, const char* const* argv);
 
 // The bytes of `path` (as the arguments gave it, or made absolute) when it was remembered.
 std::optional<QByteArray> NativeFileName(const QString& path);
+
+// Opens `file` (not yet open) on the file at `path` for reading: by the bytes of its name where
+// they were remembered, by `path` itself otherwise. On failure `*why` (when given) says why, in
+// the system's words.
+bool OpenForReading(QFile& file, const QString& path, QString* why = nullptr);
 
 }  // namespace morv

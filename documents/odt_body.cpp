@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 
 #include "documents/body_text.h"
+#include "documents/hidden_text.h"
 #include "documents/paragraph_builder.h"
 
 namespace morv {
@@ -71,6 +72,7 @@ BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
     bool rootSeen = false;
     int bodyDepth = 0;  // within office:text
     int paragraphDepth = 0;
+    OdtHiddenStyles hiddenStyles;
     if (EntitiesMayExpandPast(contentXml, out.Limit()))
         out.Refuse();
     int tokens = 0;
@@ -92,6 +94,7 @@ BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
             if (bodyDepth == 0) {
                 if (ns == kOffice && name == u"text")
                     bodyDepth = 1;
+                hiddenStyles.Note(xml);
                 continue;
             }
             ++bodyDepth;
@@ -104,8 +107,8 @@ BodyText ReadOdtBody(const QByteArray& contentXml, const KeepGoing& keepGoing) {
             }
             if (ns == kTable)
                 continue;  // rows and cells: their paragraphs are read as any other
-            if (ns != kText || IsLeftOutText(name)) {
-                xml.skipCurrentElement();  // frames, drawings, forms and the like
+            if (ns != kText || IsLeftOutText(name) || hiddenStyles.HidesSpan(xml)) {
+                xml.skipCurrentElement();  // frames, drawings, forms, hidden text and the like
                 --bodyDepth;
                 continue;
             }

@@ -7,12 +7,13 @@
 #include <array>
 #include <optional>
 
+#include "documents/hidden_text.h"
 #include "documents/zip_archive.h"
 
 namespace morv {
 namespace {
 
-constexpr int kPlaceCount = 6;
+constexpr int kPlaceCount = 7;
 using PlaceTexts = std::array<QString, kPlaceCount>;
 
 constexpr QStringView kWordMl = u"http://schemas.openxmlformats.org/wordprocessingml/2006/main";
@@ -61,6 +62,52 @@ void GatherWordText(const QByteArray& xmlBytes, OutsidePlace place, bool onlyTex
     }
 }
 
+// The text of the runs of a Word part that their own properties hide (hidden_text.h).
+void GatherWordHiddenText(const QByteArray& xmlBytes, PlaceTexts& texts) {
+    QXmlStreamReader xml(xmlBytes);
+    int depth = 0;
+    int runDepth = 0;         // of the run being read; 0 outside one
+    int propertiesDepth = 0;  // of the run's own w:rPr; 0 outside it
+    bool hidden = false;
+    bool inText = false;
+    while (!xml.atEnd()) {
+        switch (xml.readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                if (!IsWordMl(xml.namespaceUri()))
+                    break;
+                if (xml.name() == u"r" && runDepth == 0) {
+                    runDepth = depth;
+                } else if (xml.name() == u"rPr" && runDepth > 0 && depth == runDepth + 1) {
+                    propertiesDepth = depth;
+                } else if (xml.name() == u"vanish" && propertiesDepth > 0 &&
+                           depth == propertiesDepth + 1) {
+                    hidden = !SwitchesOff(xml.attributes().value(xml.namespaceUri().toString(),
+                                                                 QStringLiteral("val")));
+                } else {
+                    inText = xml.name() == u"t";
+                }
+                break;
+            case QXmlStreamReader::EndElement:
+                if (depth == runDepth) {
+                    runDepth = 0;
+                    hidden = false;
+                }
+                if (depth == propertiesDepth)
+                    propertiesDepth = 0;
+                inText = false;
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+                if (inText && hidden)
+                    Add(texts, OutsidePlace::kHiddenText, xml.text());
+                break;
+            default:
+                break;
+        }
+    }
+}
+
 // The place an OpenDocument element opens, if it opens one.
 std::optional<OutsidePlace> OdtPlaceOf(const QXmlStreamReader& xml) {
     const QStringView ns = xml.namespaceUri();
@@ -81,8 +128,9 @@ std::optional<OutsidePlace> OdtPlaceOf(const QXmlStreamReader& xml) {
     return std::nullopt;
 }
 
-// The paragraphs' text in notes, annotations, text boxes, headers and footers; a note's
-// citation (its number) and an annotation's author and date are not text of the document.
+// The paragraphs' text in notes, annotations, text boxes, headers and footers, and in the
+// body's spans of a hidden style; a note's citation (its number) and an annotation's author
+// and date are not text of the document.
 void GatherOdtText(const QByteArray& xmlBytes, PlaceTexts& texts) {
     QXmlStreamReader xml(xmlBytes);
     struct Open {
@@ -94,11 +142,17 @@ void GatherOdtText(const QByteArray& xmlBytes, PlaceTexts& texts) {
     int depth = 0;
     int paragraphDepth = 0;
     int citationDepth = 0;
+    OdtHiddenStyles hiddenStyles;
+    int hiddenDepth = 0;  // of the hidden span being read in the body; 0 outside one
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
             case QXmlStreamReader::StartElement:
                 ++depth;
-                if (const std::optional<OutsidePlace> place = OdtPlaceOf(xml)) {
+                hiddenStyles.Note(xml);
+                if (hiddenDepth == 0 && places.empty() && paragraphDepth > 0 &&
+                    hiddenStyles.HidesSpan(xml)) {
+                    hiddenDepth = depth;
+                } else if (const std::optional<OutsidePlace> place = OdtPlaceOf(xml)) {
                     places.push_back({*place, depth, paragraphDepth});
                 } else if (xml.namespaceUri() == kText) {
                     paragraphDepth += xml.name() == u"p" || xml.name() == u"h";
@@ -106,7 +160,9 @@ void GatherOdtText(const QByteArray& xmlBytes, PlaceTexts& texts) {
                 }
                 break;
             case QXmlStreamReader::EndElement:
-                if (!places.empty() && places.back().depth == depth) {
+                if (depth == hiddenDepth) {
+                    hiddenDepth = 0;
+                } else if (!places.empty() && places.back().depth == depth) {
                     places.pop_back();
                 } else if (xml.namespaceUri() == kText) {
                     paragraphDepth -= xml.name() == u"p" || xml.name() == u"h";
@@ -118,6 +174,8 @@ void GatherOdtText(const QByteArray& xmlBytes, PlaceTexts& texts) {
                 if (!places.empty() && paragraphDepth > places.back().paragraphDepth &&
                     citationDepth == 0)
                     Add(texts, places.back().place, xml.text());
+                else if (hiddenDepth > 0 && places.empty())
+                    Add(texts, OutsidePlace::kHiddenText, xml.text());
                 break;
             default:
                 break;
@@ -171,8 +229,11 @@ void GatherPackage(const ZipArchive& archive, PlaceTexts& texts) {
                            texts);
     }
     const QByteArray main = archive.Read(MainPartName(archive).constData()).ValueOr({});
-    if (main.contains("txbxContent"))  // most documents have none: spare them a second parse
+    // Most documents have neither: spare them a second parse.
+    if (main.contains("txbxContent"))
         GatherWordText(main, OutsidePlace::kTextBoxes, true, texts);
+    if (main.contains("vanish"))
+        GatherWordHiddenText(main, texts);
 }
 
 }  // namespace
@@ -256,6 +317,9 @@ QString UncheckedPlacesNote(const std::vector<OutsidePlace>& places) {
             case OutsidePlace::kComments:
                 name(QStringLiteral("примечания"));
                 break;
+            case OutsidePlace::kHiddenText:
+                name(QStringLiteral("скрытый текст"));
+                break;
         }
     }
     return names.isEmpty() ? QString() : QStringLiteral("Не проверены: ") + names.join(u", ");
@@ -275,6 +339,8 @@ QString PlaceKey(OutsidePlace place) {
             return QStringLiteral("textBoxes");
         case OutsidePlace::kComments:
             return QStringLiteral("comments");
+        case OutsidePlace::kHiddenText:
+            return QStringLiteral("hiddenText");
     }
     return {};
 }

@@ -1,13 +1,14 @@
 // Text of a document that the checks never see: the pane holds the body only, so marks in
-// footnotes and endnotes, headers and footers, text boxes and comments go unchecked. This finds
+// footnotes and endnotes, headers and footers, text boxes and comments go unchecked, and so
+// do those of the body's hidden text (hidden_text.h), which the pane does not show. This finds
 // where such text holds any of the marks being checked, so that the user can be told.
 //
 // Read from the file again, apart from the body reader: a .docx's footnotes.xml, endnotes.xml,
 // header*.xml, footer*.xml and comments.xml parts and the text boxes (w:txbxContent) of its
-// main part; an .odt's notes (text:note), annotations (office:annotation) and text boxes
-// (draw:text-box) in content.xml and the headers and footers of styles.xml; a flat .fodt holds
-// all of them in itself. Plain text has nothing outside its body. Deleted text of tracked
-// changes and field instructions are no text here either.
+// main part and its hidden runs; an .odt's notes (text:note), annotations (office:annotation),
+// text boxes (draw:text-box) and hidden spans in content.xml and the headers and footers of
+// styles.xml; a flat .fodt holds all of them in itself. Plain text has nothing outside its body.
+// Deleted text of tracked changes and field instructions are no text here either.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +17,15 @@
 
 namespace morv {
 
-enum class OutsidePlace { kFootnotes, kEndnotes, kHeaders, kFooters, kTextBoxes, kComments };
+enum class OutsidePlace {
+    kFootnotes,
+    kEndnotes,
+    kHeaders,
+    kFooters,
+    kTextBoxes,
+    kComments,
+    kHiddenText,
+};
 
 struct OutsideText {
     OutsidePlace place;
@@ -38,10 +47,11 @@ QString CheckedMarks(bool guillemets, bool curlyQuotes, bool parentheses, bool c
                      QStringView customPairText);
 
 // For the user: "Не проверены: сноски, колонтитулы" (footnotes and endnotes are both сноски,
-// headers and footers both колонтитулы); empty when `places` is.
+// headers and footers both колонтитулы; hidden text is скрытый текст); empty when `places` is.
 QString UncheckedPlacesNote(const std::vector<OutsidePlace>& places);
 
-// For programs: "footnotes", "endnotes", "headers", "footers", "textBoxes", "comments".
+// For programs: "footnotes", "endnotes", "headers", "footers", "textBoxes", "comments",
+// "hiddenText".
 QString PlaceKey(OutsidePlace place);
 
 }  // namespace morv

@@ -203,6 +203,7 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
     const auto decodeUtf16 = [&](bool bigEndian) {
         result = bigEndian ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
         const std::string_view mark = bigEndian ? kUtf16BeBom : kUtf16LeBom;
+        decoded.layout.withoutByteOrderMark = !view.starts_with(mark);
         const std::string_view body = view.substr(view.starts_with(mark) ? mark.size() : 0);
         std::u16string units;
         AppendUtf16FromBytes(body, bigEndian, units);
@@ -219,6 +220,8 @@ DecodedText DecodePlainText(const QByteArray& bytes, std::optional<TextEncoding>
         } else {
             decodeUtf8Leniently();
         }
+    } else if (const std::optional<ByteOrder> order = Utf16OrderWithoutMark(view)) {
+        decodeUtf16(*order == ByteOrder::kBigEndian);
     } else {
         decoded.text.resize(bytes.size());
         std::size_t units = 0;
@@ -349,7 +352,8 @@ std::optional<QByteArray> EncodePlainText(const QString& paneText, const TextLay
         case TextEncoding::Utf16LE:
         case TextEncoding::Utf16BE: {
             const bool bigEndian = layout.encoding == TextEncoding::Utf16BE;
-            bytes.append(bigEndian ? kUtf16BeBom : kUtf16LeBom);
+            if (!layout.withoutByteOrderMark)
+                bytes.append(bigEndian ? kUtf16BeBom : kUtf16LeBom);
             AppendBytesFromUtf16(units, bigEndian, bytes);
             break;
         }

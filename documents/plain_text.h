@@ -33,12 +33,14 @@ struct DecodedText {
 
 // Decodes any bytes. Every line end (CR LF, CR CR LF, lone CR or LF, U+2029) becomes CR LF and
 // the layout remembers each; U+2028 stays as it is. Text that is neither marked nor UTF-8 is
-// UTF-8 with a few undecodable sequences (see encoding/utf8_lenient.h) or else text in the
-// Cyrillic code page its letters read best in (encoding/cyrillic_guess.h).
+// UTF-16 without its mark where its bytes say so (Utf16OrderWithoutMark in
+// encoding/byte_encoding.h), UTF-8 with a few undecodable sequences (see
+// encoding/utf8_lenient.h), or else text in the Cyrillic code page its letters read best in
+// (encoding/cyrillic_guess.h).
 //
 // With `encoding` given, the bytes are read in it instead: UTF-8 (a mark at the start makes it
-// Utf8WithBom) with U+FFFD for what does not decode, UTF-16 after its mark if there is one, or
-// any code page.
+// Utf8WithBom) with U+FFFD for what does not decode, UTF-16 after its mark if there is one
+// (without one, the layout says so), or any code page.
 DecodedText DecodePlainText(const QByteArray& bytes,
                             std::optional<TextEncoding> encoding = std::nullopt);
 

@@ -69,6 +69,15 @@ QString MissingPartMessage(const QString& name, const QString& part) {
     return Named("Файл «%1» повреждён: в нём нет текста документа (%2).", name).arg(part);
 }
 
+QString RepeatedPartMessage(const QString& name, const QString& part) {
+    return Named(
+               "Файл «%1» повреждён: текст документа (%2) записан в нём дважды, и разные программы "
+               "покажут разный текст. Откройте файл в Word или LibreOffice, проверьте текст и "
+               "сохраните его заново.",
+               name)
+        .arg(part);
+}
+
 QString MalformedXmlMessage(const QString& name, const QString& part, qint64 line, qint64 column) {
     return Named("Файл «%1» повреждён: текст документа (%2) испорчен (строка %3, позиция %4).",
                  name)

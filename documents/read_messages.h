@@ -21,6 +21,8 @@ QString TooLongTextMessage(const QString& name, qsizetype limit);
 QString OutOfMemoryMessage(const QString& name);
 QString DamagedArchiveMessage(const QString& name);
 QString MissingPartMessage(const QString& name, const QString& part);
+// The package holds the document's text part more than once: programs differ in which they show.
+QString RepeatedPartMessage(const QString& name, const QString& part);
 QString MalformedXmlMessage(const QString& name, const QString& part, qint64 line, qint64 column);
 QString PasswordMessage(const QString& name);
 QString OtherArchiveMessage(const QString& name);

@@ -11,6 +11,9 @@
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+
+#include "file_save/replace_file.h"
 
 namespace morv {
 namespace {
@@ -19,15 +22,12 @@ const QString kTag = QStringLiteral(".morv-save-");
 constexpr qsizetype kPiece = qsizetype{4} << 20;  // written between two questions
 const QString kSuffix = QStringLiteral(".tmp");
 
-// Where the bytes really go: the file a symbolic link names.
+// Where the bytes really go: the file at the end of a chain of symbolic links, which all stay
+// links. Following one link alone would replace the next link with a file of its own.
 QString FinalPath(const QString& path) {
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
-    }
-    return info.absoluteFilePath();
+    const std::filesystem::path target =
+        WriteTarget(QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString());
+    return QFile::decodeName(QByteArray::fromStdString(target.string()));
 }
 
 QString TemporaryPath(const QFileInfo& final) {

@@ -1,6 +1,7 @@
 // Writes a file whole or not at all: the bytes go to a temporary file beside it, which is then
 // renamed over it. The file keeps its permissions (and, where allowed, its owner); a symbolic
-// link is written through to the file it names.
+// link, or a chain of them, is written through to the file at its end (WriteTarget in
+// file_save/replace_file.h), and every link stays a link.
 //
 // The temporary is ".<name>.morv-save-<random>.tmp", locked (flock) for as long as it is being
 // written. A program killed between its creation and the rename leaves it behind; the next save

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "documents/native_file_names.h"
 #include "documents/odt_writer.h"
 
 namespace morv {
@@ -113,8 +114,8 @@ QString SuggestedSavePath(const ShownFile& shown, const QString& suffix,
 }
 
 bool IsPackageFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(2) == "PK";
+    QFile file;
+    return OpenForReading(file, path) && file.read(2) == "PK";
 }
 
 }  // namespace morv

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "documents/body_text.h"
+#include "documents/hidden_text.h"
 
 namespace morv {
 namespace {
@@ -199,6 +200,33 @@ bool SkipParagraphProperties(Tokens& tokens) {
     return deleted;
 }
 
+// Skips a run's w:rPr, telling whether it hides the run (hidden_text.h).
+bool SkipRunProperties(Tokens& tokens) {
+    bool hidden = false;
+    int depth = 1;
+    while (depth > 0 && !tokens.reader().atEnd()) {
+        const QXmlStreamReader::TokenType token = tokens.Next();
+        QXmlStreamReader& reader = tokens.reader();
+        if (token == QXmlStreamReader::StartElement) {
+            if (IsWordMl(reader.namespaceUri()) && reader.name() == u"rPrChange") {
+                SkipElement(tokens);
+                continue;
+            }
+            if (++depth == 2 && IsWordMl(reader.namespaceUri()) && reader.name() == u"vanish") {
+                hidden = true;
+                for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                    if (attribute.name() == u"val" && IsWordMl(attribute.namespaceUri()) &&
+                        SwitchesOff(attribute.value()))
+                        hidden = false;
+                }
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+        }
+    }
+    return hidden;
+}
+
 bool MapDocx(MappedText& map) {
     Tokens tokens(map.xml);
     QXmlStreamReader& xml = tokens.reader();
@@ -249,13 +277,22 @@ bool MapDocx(MappedText& map) {
             if ((name == u"pPr" && map.elements[out.Top()].parent < 0) ||
                 (name == u"rPr" && inRun)) {
                 const qsizetype start = tokens.start();
+                bool hidden = false;
                 if (name == u"pPr")
                     markDeleted = SkipParagraphProperties(tokens) || markDeleted;
                 else
-                    SkipElement(tokens);
+                    hidden = SkipRunProperties(tokens);
                 MappedElement& holder = map.elements[out.Top()];
                 holder.propertiesStart = start;
                 holder.propertiesEnd = tokens.end();
+                if (hidden) {
+                    // Nothing of a hidden run is in the pane: it stays as it is, like a field
+                    // code, and so does the paragraph around it.
+                    out.CountOther();
+                    out.NoteHidden();
+                    SkipElement(tokens);
+                    out.Pop(tokens);
+                }
             } else if (IsWordLeftOut(name)) {
                 out.CountOther();
                 out.NoteHidden();
@@ -358,6 +395,7 @@ bool MapOdt(MappedText& map) {
     MapBuilder out(map);
     OdtSpaces spaces;
     std::map<int, int> spaceCounts;  // of each text:s, by element
+    OdtHiddenStyles hiddenStyles;
     bool rootSeen = false;
     bool inBody = false;
     while (!xml.atEnd()) {
@@ -373,11 +411,13 @@ bool MapOdt(MappedText& map) {
             }
             if (!inBody) {
                 inBody = ns == kOffice && name == u"text";
+                hiddenStyles.Note(xml);
                 continue;
             }
             const bool left =
                 (ns == kOffice && (name == u"annotation" || name == u"annotation-end")) ||
-                (ns != kOffice && ns != kTable && (ns != kText || IsOdtLeftOut(name)));
+                (ns != kOffice && ns != kTable && (ns != kText || IsOdtLeftOut(name))) ||
+                hiddenStyles.HidesSpan(xml);
             if (left) {
                 out.CountOther();
                 out.NoteHidden();

@@ -98,6 +98,8 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
     const ZipEntry manifest = archive.Read("META-INF/manifest.xml", kSmallPartLimit);
     if (manifest.ValueOr({}).contains("encryption-data"))
         return Failure{PasswordMessage(name)};
+    if (archive.Count("content.xml") > 1)
+        return Failure{RepeatedPartMessage(name, QStringLiteral("content.xml"))};
     const ZipEntry content =
         archive.Read("content.xml", kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (!content.Succeeded())
@@ -110,6 +112,8 @@ TranscriptReading ReadOdt(const QString& name, const ZipArchive& archive,
 TranscriptReading ReadDocx(const QString& name, const ZipArchive& archive,
                            const KeepGoing& keepGoing) {
     const QByteArray part = MainDocumentPart(archive);
+    if (archive.Count(part.constData()) > 1)
+        return Failure{RepeatedPartMessage(name, QString::fromUtf8(part))};
     const ZipEntry document =
         archive.Read(part.constData(), kUnpackedLimit, StepOf(keepGoing, 0, kUnpacked));
     if (!document.Succeeded())
@@ -161,6 +165,8 @@ QString SaveFailureReason(const QString& path, int error, qint64 size) {
     }
     if (error == EDQUOT)
         return QStringLiteral("исчерпана ваша квота на диске");
+    if (error == EPERM)
+        return QStringLiteral("система не разрешает изменить этот файл");
     const QFileInfo info(path);
     if (info.exists() && !info.isWritable())
         return QStringLiteral("файл доступен только для чтения");
@@ -174,8 +180,24 @@ QString SaveFailureReason(const QString& path, int error, qint64 size) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// The file at `path` rewritten in place, as Morv.ini is (file_save/replace_file.h).
+TranscriptSaving RewriteInPlace(const QString& path, const QByteArray& bytes,
+                                const KeepGoing& keepGoing) {
+    // Once begun, a rewrite in place must end: a file stopped half-way would be lost.
+    if (!GoOn(keepGoing, 0, bytes.size()))
+        return Stopped{};
+    ++rewritingInPlace;
+    const FileReplacing rewritten = ReplaceWholeFile(
+        QFile::encodeName(path).toStdString(), std::string_view(bytes.constData(), bytes.size()));
+    --rewritingInPlace;
+    if (rewritten.Succeeded())
+        return {};
+    return SaveFailure(path, SaveFailureReason(path, rewritten.Message().value(), bytes.size()));
+}
+
 // By the save policy Morv.ini follows too: a new file renamed over the old one, or the old one
-// rewritten in place when only the folder is closed to the user.
+// rewritten in place when only the folder is closed to the user, or when a rename would split
+// the file from its other hard links.
 TranscriptSaving WriteAtomically(const QString& path, const QByteArray& bytes,
                                  const KeepGoing& keepGoing) {
     if (NativeFileName(path)) {
@@ -186,28 +208,17 @@ TranscriptSaving WriteAtomically(const QString& path, const QByteArray& bytes,
     }
     if (QFileInfo(path).isDir())
         return SaveFailure(path, QStringLiteral("это папка"));
+    if (MustRewriteInPlace(WriteTarget(QFile::encodeName(path).toStdString())))
+        return RewriteInPlace(path, bytes, keepGoing);
     const ReplacingWrite written = WriteReplacing(path, bytes, keepGoing);
     if (written.Succeeded())
         return {};
     if (written.IsStopped())
         return Stopped{};
-    // Only a folder closed to the user: the file itself may still be rewritten in place,
-    // as Morv.ini is.
+    // Only a folder closed to the user: the file itself may still be rewritten in place.
     const int error = written.Message().value();
-    if (error == EACCES || error == EPERM) {
-        // Once begun, a rewrite in place must end: a file stopped half-way would be lost.
-        if (!GoOn(keepGoing, 0, bytes.size()))
-            return Stopped{};
-        ++rewritingInPlace;
-        const FileReplacing rewritten =
-            ReplaceWholeFile(QFile::encodeName(path).toStdString(),
-                             std::string_view(bytes.constData(), bytes.size()));
-        --rewritingInPlace;
-        if (rewritten.Succeeded())
-            return {};
-        return SaveFailure(path,
-                           SaveFailureReason(path, rewritten.Message().value(), bytes.size()));
-    }
+    if (error == EACCES || error == EPERM)
+        return RewriteInPlace(path, bytes, keepGoing);
     return SaveFailure(path, SaveFailureReason(path, error, bytes.size()));
 }
 

@@ -1,10 +1,10 @@
 // Transcript files: what a file on disk holds, turned into the text the source pane shows, and
 // that text written back. Qt Core only; no widgets.
 //
-// Read: plain text (.txt: UTF-8 with or without a byte-order mark, UTF-16 with a mark, or a
-// single-byte Cyrillic code page told by its letters), Word documents (.docx) and
-// OpenDocument texts (.odt). The format is told by the file's contents, not by its name: a
-// zip archive is read as a document, anything else that is text as plain text.
+// Read: plain text (.txt: UTF-8 with or without a byte-order mark, UTF-16 with a mark or told
+// by its bytes without one, or a single-byte Cyrillic code page told by its letters), Word
+// documents (.docx) and OpenDocument texts (.odt). The format is told by the file's contents, not
+// by its name: a zip archive is read as a document, anything else that is text as plain text.
 //
 // Reading never throws and never changes anything: it gives either the transcript or a message
 // for the user (Russian, naming the file), or stopped when KeepGoing said so (outcome.h). The
@@ -18,8 +18,10 @@
 //
 // Saving is atomic (a new file is renamed over the old one, which keeps its permissions:
 // replacing_write.h): a failed save leaves the old file as it was and says why, a full disk
-// included. A writable file in a folder the user cannot write to is rewritten in place instead,
-// by the save policy Morv.ini follows too (file_save/replace_file.h).
+// included. A writable file in a folder the user cannot write to (or cannot rename over it, as
+// in someone else's sticky folder), and a file with other hard links, which must all see the
+// new text, are rewritten in place instead, by the save policy Morv.ini follows too
+// (file_save/replace_file.h).
 //
 // A long read or save can be watched and stopped: `keepGoing` (keep_going.h) is asked between
 // pieces of the file read or written, of a document's unpacked XML, and every few thousand
@@ -42,7 +44,8 @@ namespace morv {
 
 enum class TranscriptFormat { PlainText, Docx, Odt };
 
-// A plain-text file's encoding. The UTF-16 ones always start with a byte-order mark.
+// A plain-text file's encoding. A UTF-16 file starts with a byte-order mark unless its layout
+// says otherwise (TextLayout::withoutByteOrderMark).
 enum class TextEncoding {
     Utf8,
     Utf8WithBom,
@@ -74,6 +77,8 @@ struct TextLayout {
 
     TextEncoding encoding = TextEncoding::Utf8;
     LineEnding lineEnding = LineEnding::CrLf;  // the first line end in the file
+    // UTF-16 that had no byte-order mark, and is written back without one.
+    bool withoutByteOrderMark = false;
     // Set when the file's line ends are not all `lineEnding`: which paragraph ended how.
     std::shared_ptr<const MixedLineEnds> mixedLineEnds;
 };
@@ -128,7 +133,8 @@ QString EncodingName(TextEncoding encoding);
 bool CanStoreIn(const QString& paneText, TextEncoding encoding);
 
 // Writes `paneText` (paragraphs joined by CR LF, lone CR or LF, or U+2029) as plain text in
-// `layout`, and a UTF-8-with-mark or UTF-16 file starts with its byte-order mark.
+// `layout`, and a UTF-8-with-mark or UTF-16 file starts with its byte-order mark (UTF-16 not
+// when the layout is withoutByteOrderMark).
 //
 // Each paragraph break gets a line end from the layout: its paragraph's own where the file's
 // line ends were mixed, otherwise the layout's one. After edits the paragraphs before and
@@ -158,8 +164,8 @@ TranscriptSaving SaveTranscriptOdt(const QString& path, const QString& paneText,
                                    const KeepGoing& keepGoing = {});
 
 // How many saves of this process are rewriting a file in place at this moment (a writable file
-// in a folder closed to the user): such a save asks keepGoing no more, and a program that ended
-// under it would leave the file half-written.
+// in a folder closed to the user, a file with other hard links): such a save asks keepGoing no
+// more, and a program that ended under it would leave the file half-written.
 int SavesRewritingInPlace();
 
 }  // namespace morv

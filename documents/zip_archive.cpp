@@ -4,6 +4,7 @@
 
 #include <zip.h>
 
+#include <cstring>
 #include <vector>
 
 #include "documents/zip_buffer.h"
@@ -59,6 +60,17 @@ ZipArchive::~ZipArchive() {
 
 bool ZipArchive::Has(const char* name) const {
     return zip_name_locate(Archive(archive_), name, 0) >= 0;
+}
+
+int ZipArchive::Count(const char* name) const {
+    zip_t* archive = Archive(archive_);
+    const zip_int64_t entries = zip_get_num_entries(archive, 0);
+    int count = 0;
+    for (zip_int64_t i = 0; i < entries; ++i) {
+        const char* entry = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
+        count += entry != nullptr && std::strcmp(entry, name) == 0;
+    }
+    return count;
 }
 
 QStringList ZipArchive::Names() const {

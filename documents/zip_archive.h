@@ -37,6 +37,9 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool Has(const char* name) const;
+    // How many entries are called `name`. A zip archive may hold several, of which readers
+    // differ in the one they take: Read takes the first.
+    int Count(const char* name) const;
     // Every entry's name, in the archive's order.
     QStringList Names() const;
     // `keepGoing` is asked between pieces of the unpacked entry, with its bytes so far.

@@ -79,6 +79,54 @@ ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t*
     return bom ? ByteEncoding::kUtf8WithBom : ByteEncoding::kUtf8;
 }
 
+std::optional<ByteOrder> Utf16OrderWithoutMark(std::string_view bytes) {
+    constexpr std::size_t kSample = std::size_t{1} << 16;
+    if (bytes.empty() || bytes.size() % 2 != 0 || bytes.starts_with(kUtf16LeBom) ||
+        bytes.starts_with(kUtf16BeBom) || bytes.starts_with(kUtf8Bom)) {
+        return std::nullopt;
+    }
+    const std::string_view sample = bytes.substr(0, kSample);
+    // Most files are UTF-8 or a code page, where neither byte occurs: they cost two scans that
+    // run at the speed of memory.
+    if (sample.find('\0') == std::string_view::npos &&
+        sample.find('\x04') == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto marker = [](char byte) { return byte == '\0' || byte == '\x04'; };
+    // A control character other than a tab or a line end: text has few.
+    const auto control = [](char high, char low) {
+        const auto c = static_cast<unsigned char>(low);
+        return high == '\0' && c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f';
+    };
+    struct Order {
+        std::size_t marked = 0;  // units whose high byte is a marker
+        std::size_t other = 0;   // units whose low byte is one
+        std::size_t controls = 0;
+    } little, big;
+    const std::size_t units = sample.size() / 2;
+    for (std::size_t i = 0; i < units; ++i) {
+        const char first = sample[2 * i];
+        const char second = sample[2 * i + 1];
+        if (first == '\0' && second == '\0')
+            return std::nullopt;  // U+0000: no text holds it
+        little.marked += marker(second);
+        little.other += marker(first);
+        little.controls += control(second, first);
+        big.marked += marker(first);
+        big.other += marker(second);
+        big.controls += control(first, second);
+    }
+    const auto reads = [units](const Order& order) {
+        return order.marked * 4 >= units * 3 && order.other * 16 <= units &&
+               order.controls * 64 <= units;
+    };
+    if (reads(little))
+        return ByteOrder::kLittleEndian;
+    if (reads(big))
+        return ByteOrder::kBigEndian;
+    return std::nullopt;
+}
+
 void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out) {
     const std::size_t units = bytes.size() / 2;
     const std::size_t high = bigEndian ? 0 : 1;

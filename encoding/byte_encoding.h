@@ -56,6 +56,16 @@ ByteEncoding DecideEncoding(std::string_view bytes);
 ByteEncoding DecideAndDecode(std::string_view bytes, char16_t* out, std::size_t* units,
                              UnitFacts* facts = nullptr);
 
+// Text in UTF-16 without a byte-order mark, as some Windows programs write it: its byte order,
+// or nullopt for anything else. Told by the high bytes of its code units: in Russian and
+// English text nearly all of them are 0x00 (ASCII, «», the no-break space) or 0x04 (Cyrillic),
+// bytes that text in UTF-8 or a code page never holds, in one place of each pair and hardly
+// ever in the other. A unit 0, or more than a few control characters, is a binary file, not
+// text. Looks at most at the first 64 KB; bytes of an odd count, or that start with a
+// byte-order mark, are not this.
+enum class ByteOrder { kLittleEndian, kBigEndian };
+std::optional<ByteOrder> Utf16OrderWithoutMark(std::string_view bytes);
+
 // UTF-16 code units from their bytes, two per unit in the given order; a dangling last byte is
 // no unit (the caller decides what to do with it).
 void AppendUtf16FromBytes(std::string_view bytes, bool bigEndian, std::u16string& out);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace morv {
@@ -30,7 +31,9 @@ constexpr std::array<std::array<std::int16_t, kKinds>, kKinds> kPairScore = {{
 #include "encoding/russian_letter_pairs.inc"
 }};
 
-constexpr std::size_t kSampleBytes = 1 << 16;
+// The bytes beyond ASCII whose pairs are counted: the first ones in the file, wherever they
+// stand. Enough for any text; what lies past them costs nothing more.
+constexpr std::size_t kSampleLetters = 1 << 16;
 
 // The pages in the order that breaks ties: the most common first.
 constexpr std::array<CodePage, kCodePageCount> kPages = {CodePage::kWindows1251, CodePage::kKoi8R,
@@ -105,22 +108,46 @@ const std::array<PageBytes, kCodePageCount>& PageKinds() {
     return kinds;
 }
 
+bool IsAscii(char c) {
+    return static_cast<unsigned char>(c) < 0x80;
+}
+
+// Where the next byte beyond ASCII is from `from` on; the size when there is none. A long
+// stretch of ASCII (a header, a log, English) is passed over eight bytes at a time.
+std::size_t NextBeyondAscii(std::string_view bytes, std::size_t from) {
+    std::size_t i = from;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & 0x8080808080808080u) != 0)
+            break;
+    }
+    while (i < bytes.size() && IsAscii(bytes[i]))
+        ++i;
+    return i;
+}
+
 }  // namespace
 
 CodePage GuessCyrillicCodePage(std::string_view bytes) {
-    const std::string_view sample = bytes.substr(0, kSampleBytes);
     // How often each byte follows each other, bytes below 0x80 counted as one (128); pairs of
-    // two such bytes are not counted, as every page reads them alike.
+    // two such bytes are not counted, as every page reads them alike. The letters decide
+    // wherever they stand: Russian text after a long stretch of ASCII is counted as well as
+    // text at the start.
     constexpr int kSymbols = 129;
+    constexpr int kAsciiSymbol = 128;
     auto pairs = std::make_unique<std::array<std::uint32_t, kSymbols * kSymbols>>();
     pairs->fill(0);
-    int previous = 128;
-    for (const char ch : sample) {
-        const auto b = static_cast<unsigned char>(ch);
-        const int symbol = b < 0x80 ? 128 : b - 0x80;
-        if ((symbol | previous) != 128)
-            ++(*pairs)[previous * kSymbols + symbol];
-        previous = symbol;
+    std::size_t counted = 0;
+    for (std::size_t i = NextBeyondAscii(bytes, 0); i < bytes.size() && counted < kSampleLetters;
+         i = NextBeyondAscii(bytes, i + 1), ++counted) {
+        const int symbol = static_cast<unsigned char>(bytes[i]) - 0x80;
+        const int previous = i == 0 || IsAscii(bytes[i - 1])
+                                 ? kAsciiSymbol
+                                 : static_cast<unsigned char>(bytes[i - 1]) - 0x80;
+        ++(*pairs)[previous * kSymbols + symbol];
+        if (i + 1 < bytes.size() && IsAscii(bytes[i + 1]))
+            ++(*pairs)[symbol * kSymbols + kAsciiSymbol];
     }
 
     CodePage best = kPages.front();

@@ -9,8 +9,10 @@
 // dearly. Where two pages decode the text alike (Windows-1251 and Mac Cyrillic share the small
 // letters) the more common page wins: Windows-1251, then KOI8-R, DOS, ISO-8859-5, Mac.
 //
-// The guess reads at most the first 64 KB, one pass that counts byte pairs, so it costs little
-// beside decoding the file.
+// The guess counts the byte pairs around at most the first 64 K bytes beyond ASCII, wherever
+// they stand in the file: Russian text after a long header or log in ASCII is told by its
+// letters as well as text at the start. Stretches of ASCII are passed over eight bytes at a
+// time, so it costs little beside decoding the file.
 #pragma once
 
 #include <string_view>

@@ -105,7 +105,37 @@ FileReplacing Fail(int error) {
     return Failure{std::error_code(error, std::generic_category())};
 }
 
+// In a sticky folder (as /tmp is) only the owner of a file, or of the folder, may rename
+// another file over it; a user the file's mode lets write may still rewrite it.
+bool StickyFolderRefusesRename(const std::filesystem::path& target, const struct stat& file) {
+    const uid_t user = ::geteuid();
+    if (user == 0 || file.st_uid == user)
+        return false;
+    const std::filesystem::path parent = target.parent_path();
+    struct stat folder {};
+    if (::stat(parent.empty() ? "." : parent.c_str(), &folder) != 0)
+        return false;
+    return (folder.st_mode & S_ISVTX) != 0 && folder.st_uid != user;
+}
+
+// A renamed copy would give only this one name the new contents: the file's other hard links
+// would keep the old ones.
+bool InPlaceOnly(const std::filesystem::path& target, const struct stat& file) {
+    return file.st_nlink > 1 || StickyFolderRefusesRename(target, file);
+}
+
+FileReplacing InPlace(const std::filesystem::path& target, std::string_view bytes) {
+    if (!RewriteInPlace(target, bytes))
+        return Fail(errno);
+    return {};
+}
+
 }  // namespace
+
+bool MustRewriteInPlace(const std::filesystem::path& target) {
+    struct stat file {};
+    return ::stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode) && InPlaceOnly(target, file);
+}
 
 std::filesystem::path WriteTarget(const std::filesystem::path& file) {
     std::filesystem::path path = file;
@@ -145,6 +175,8 @@ FileReplacing ReplaceWholeFile(const std::filesystem::path& file, std::string_vi
         return Fail(EINVAL);
     if (exists && ::access(target.c_str(), W_OK) != 0)
         return Fail(errno);
+    if (exists && InPlaceOnly(target, old))
+        return InPlace(target, bytes);
 
     std::filesystem::path temporary;
     FileDescriptor fd = CreateTemporaryBeside(target, temporary);
@@ -154,9 +186,7 @@ FileReplacing ReplaceWholeFile(const std::filesystem::path& file, std::string_vi
         // give up the safe way.
         if (!exists || (refused != EACCES && refused != EPERM))
             return Fail(refused);
-        if (!RewriteInPlace(target, bytes))
-            return Fail(errno);
-        return {};
+        return InPlace(target, bytes);
     }
 
     bool written = WriteAll(fd.Get(), bytes);
@@ -172,6 +202,10 @@ FileReplacing ReplaceWholeFile(const std::filesystem::path& file, std::string_vi
     if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
         const int failure = written ? errno : writeError;
         ::unlink(temporary.c_str());
+        // The folder took the copy but will not let it replace the file (a rule of the folder
+        // not told by its mode): the file itself may still be written.
+        if (written && exists && (failure == EACCES || failure == EPERM))
+            return InPlace(target, bytes);
         return Fail(failure);
     }
     SyncDirectoryOf(target);

@@ -75,12 +75,30 @@ TEST(ReadDocxBody, WhatWordWrites) {
          u"in\r\n\r\nout"},
         {"a line end inside w:t stays in its paragraph",
          "<w:p><w:r><w:t>a&#10;b&#13;c</w:t></w:r></w:p>", u"a b c"},
+        {"a hidden run left out, its tab too",
+         "<w:p><w:r><w:t>a</w:t></w:r><w:r><w:rPr><w:b/><w:vanish/></w:rPr><w:t>«x</w:t><w:tab/>"
+         "</w:r><w:r><w:t>b</w:t></w:r></w:p>",
+         u"ab"},
+        {"vanish switched off hides nothing",
+         "<w:p><w:r><w:rPr><w:vanish w:val=\"false\"/></w:rPr><w:t>a</w:t></w:r><w:r><w:rPr>"
+         "<w:vanish w:val=\"0\"/></w:rPr><w:t>b</w:t></w:r></w:p>",
+         u"ab"},
+        {"hidden before a tracked change is shown now",
+         "<w:p><w:r><w:rPr><w:rPrChange w:id=\"1\"><w:rPr><w:vanish/></w:rPr></w:rPrChange>"
+         "</w:rPr><w:t>a</w:t></w:r></w:p>",
+         u"a"},
+        {"a hidden paragraph mark hides no text",
+         "<w:p><w:pPr><w:rPr><w:vanish/></w:rPr></w:pPr><w:r><w:t>a</w:t></w:r></w:p>"
+         "<w:p><w:r><w:t>b</w:t></w:r></w:p>",
+         u"a\r\nb"},
         {"no body", "", u""},
     };
     for (const BodyCase& c : cases) {
         const BodyText body = ReadDocxBody(WordDocument(c.xml));
         EXPECT_TRUE(body.Succeeded()) << c.what << ": " << Describe(body);
         EXPECT_EQ(body.ValueOr({}), QString::fromUtf16(c.text)) << c.what;
+        EXPECT_TRUE(test::SameReading(body, ReadDocxBodyWithStreamReader(WordDocument(c.xml))))
+            << c.what;
     }
 }
 
@@ -128,7 +146,7 @@ TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
                      "</mc:AlternateContent><w:del><w:r><w:delText>x</w:delText></w:r></w:del>"
                      "</w:p><w:sectPr/>")};
     const std::filesystem::path data = test::TestDataDirectory();
-    for (const char* name : {"documents/interview.docx"}) {
+    for (const char* name : {"documents/interview.docx", "documents/hidden.docx"}) {
         const std::string bytes = test::ReadBytes(data / name);
         const QByteArray zip(bytes.data(), qsizetype(bytes.size()));
         const std::unique_ptr<ZipArchive> archive = ZipArchive::Open(zip);
@@ -158,6 +176,12 @@ TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
                                   "</w:pPr>",
                                   "<w:del/>",
                                   "<w:rPr>",
+                                  "</w:rPr>",
+                                  "<w:r>",
+                                  "</w:r>",
+                                  "<w:vanish/>",
+                                  "<w:vanish w:val=\"0\"/>",
+                                  "<w:rPrChange>",
                                   "<mc:Fallback>",
                                   "</mc:Fallback>",
                                   "\xC3",
@@ -220,15 +244,19 @@ TEST(ReadDocxBody, FastAndThoroughReadingsAgree) {
     }
 }
 
-QByteArray OdfContent(const char* text) {
+// `text` as the body of an OpenDocument content part, after the automatic styles `styles`.
+QByteArray OdfContent(const char* text, const char* styles = "") {
     return QByteArray(
                "<?xml version=\"1.0\"?><office:document-content "
                "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+               "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
                "xmlns:draw=\"urn:oasis:names:tc:opendocument:xmlns:drawing:1.0\" "
                "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\">"
-               "<office:body><office:text>") +
-           text + "</office:text></office:body></office:document-content>";
+               "<office:automatic-styles>") +
+           styles + "</office:automatic-styles><office:body><office:text>" + text +
+           "</office:text></office:body></office:document-content>";
 }
 
 TEST(ReadOdtBody, WhiteSpaceAndElements) {
@@ -255,9 +283,21 @@ TEST(ReadOdtBody, WhiteSpaceAndElements) {
          "</table:table-row></table:table>",
          u"1\r\n1.1\r\nc"},
         {"empty paragraphs kept", "<text:p/><text:p></text:p>", u"\r\n"},
+        {"spans of a hidden style left out, others kept",
+         "<text:p>a<text:span text:style-name=\"H\">«x <text:tab/></text:span> b<text:span "
+         "text:style-name=\"B\">c</text:span><text:span text:style-name=\"P\">d</text:span>"
+         "</text:p>",
+         u"a bcd"},
     };
+    // H hides its text; B is bold; P is a paragraph style, whatever its text properties say.
+    const char* styles =
+        "<style:style style:name=\"H\" style:family=\"text\"><style:text-properties "
+        "text:display=\"none\"/></style:style><style:style style:name=\"B\" "
+        "style:family=\"text\"><style:text-properties fo:font-weight=\"bold\"/></style:style>"
+        "<style:style style:name=\"P\" style:family=\"paragraph\"><style:text-properties "
+        "text:display=\"none\"/></style:style>";
     for (const BodyCase& c : cases) {
-        const BodyText body = ReadOdtBody(OdfContent(c.xml));
+        const BodyText body = ReadOdtBody(OdfContent(c.xml, styles));
         EXPECT_TRUE(body.Succeeded()) << c.what << ": " << Describe(body);
         EXPECT_EQ(body.ValueOr({}), QString::fromUtf16(c.text)) << c.what;
     }

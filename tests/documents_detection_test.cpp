@@ -46,5 +46,37 @@ TEST(CodePageDetection, RealProseInEveryPageShowsItsText) {
     }
 }
 
+// The letters decide wherever they stand: a story after a long header or log in ASCII is read
+// in its page as a story at the start is.
+TEST(CodePageDetection, LettersFarIntoTheFileDecide) {
+    const std::u16string story = test::EvaluationTexts(test::TestDataDirectory())[0].substr(0, 600);
+    std::string line = "2024-03-01 10:00:00 recorder: channel 2, level -12 dB, no clipping\n";
+    const auto ascii = [&](std::size_t bytes) {
+        std::string lines;
+        while (lines.size() < bytes)
+            lines += line;
+        return lines;
+    };
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"at the start", "", ascii(1 << 17)},
+        {"after 64 KB of ASCII", ascii(1 << 16), ""},
+        {"after a megabyte of ASCII", ascii(1 << 20), ""},
+        {"between long stretches of ASCII", ascii(100000), ascii(100000)},
+    };
+    for (const test::PageSample& sample : test::kSamplePages) {
+        for (const auto& c : cases) {
+            const std::string bytes = c.before + test::InCodePage(sample.page, story) + c.after;
+            const DecodedText read =
+                DecodePlainText(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            EXPECT_EQ(read.layout.encoding, EncodingOf(sample.page))
+                << sample.name << ", " << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace morv

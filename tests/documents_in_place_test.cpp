@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "documents/document_save.h"
+#include "documents/outside_body.h"
 #include "documents/package_rewrite.h"
 #include "documents/paragraph_diff.h"
 #include "documents/text_map.h"
@@ -39,6 +40,14 @@ QByteArray FileBytes(const QString& path) {
     return file.readAll();
 }
 
+QString HiddenTextOf(const std::vector<OutsideText>& outside) {
+    for (const OutsideText& text : outside) {
+        if (text.place == OutsidePlace::kHiddenText)
+            return text.text;
+    }
+    return {};
+}
+
 QString PaneText(const QByteArray& bytes) {
     const TranscriptReading reading = ReadTranscriptBytes(QStringLiteral("x"), bytes);
     EXPECT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
@@ -65,6 +74,9 @@ std::vector<Fixture> Fixtures() {
         {"interview.docx", DocumentFixture("interview.docx"), false},
         {"interview.odt", DocumentFixture("interview.odt"), true},
         {"interview.fodt", DocumentFixture("interview.fodt"), true},
+        {"hidden.docx", DocumentFixture("hidden.docx"), false},
+        {"hidden.odt", DocumentFixture("hidden.odt"), true},
+        {"hidden.fodt", DocumentFixture("hidden.fodt"), true},
     };
 }
 
@@ -185,6 +197,9 @@ TEST(SaveInPlace, EditsReadBackAndLeaveTheRestAsItWas) {
             }
             ExpectUntouchedParagraphsKept(MainPart(original, fixture.odt),
                                           MainPart(patched.bytes, fixture.odt), fixture.odt);
+            // Hidden text is in no paragraph of the pane: every edit leaves it as it was.
+            const std::vector<OutsideText> outside = ReadTextOutsideBody(original);
+            EXPECT_EQ(HiddenTextOf(ReadTextOutsideBody(patched.bytes)), HiddenTextOf(outside));
         }
     }
 }

@@ -44,10 +44,14 @@ const QByteArray kOdfNs = R"(xmlns:office="urn:oasis:names:tc:opendocument:xmlns
                           R"(xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" )"
                           R"(xmlns:dc="http://purl.org/dc/elements/1.1/")";
 
+// An OpenDocument package; its content part declares a text style H that hides its text.
 QByteArray Odt(const QByteArray& bodyText, const QByteArray& masterPage = {}) {
-    const QByteArray content = "<office:document-content " + kOdfNs +
-                               "><office:body><office:text>" + bodyText +
-                               "</office:text></office:body></office:document-content>";
+    const QByteArray content =
+        "<office:document-content " + kOdfNs +
+        "><office:automatic-styles><style:style style:name=\"H\" style:family=\"text\">"
+        "<style:text-properties text:display=\"none\"/></style:style></office:automatic-styles>"
+        "<office:body><office:text>" +
+        bodyText + "</office:text></office:body></office:document-content>";
     const QByteArray styles = "<office:document-styles " + kOdfNs +
                               "><office:master-styles><style:master-page>" + masterPage +
                               "</style:master-page></office:master-styles>"
@@ -89,8 +93,17 @@ TEST(OutsideBody, FindsMarksInEachPlaceOfAWordDocument) {
          Docx("<w:p><w:r><w:t>тело</w:t><w:drawing><w:txbxContent>" + Paragraph("«врезка»") +
               "</w:txbxContent></w:drawing></w:r></w:p>"),
          {OutsidePlace::kTextBoxes}},
+        {"hidden run",
+         Docx("<w:p><w:r><w:t>тело</w:t></w:r><w:r><w:rPr><w:vanish/></w:rPr><w:t>(скрыто"
+              "</w:t></w:r></w:p>"),
+         {OutsidePlace::kHiddenText}},
         // Marks the checks see, or that are no text at all, are no reason to warn.
         {"marks in the body only", Docx(Paragraph("«тело» (да)")), {}},
+        {"hidden switched off, or only before a change",
+         Docx("<w:p><w:r><w:rPr><w:vanish w:val=\"false\"/></w:rPr><w:t>«тело»</w:t></w:r>"
+              "<w:r><w:rPr><w:rPrChange><w:rPr><w:vanish/></w:rPr></w:rPrChange></w:rPr>"
+              "<w:t>(да)</w:t></w:r></w:p>"),
+         {}},
         {"deleted text",
          Docx(Paragraph("тело"), "word/footnotes.xml",
               WordPart("footnotes",
@@ -147,7 +160,12 @@ TEST(OutsideBody, FindsMarksInEachPlaceOfAnOpenDocument) {
              "<office:annotation><dc:creator>«Ред.»</dc:creator><text:p>да</text:p>"
              "</office:annotation></text:p>"),
          {}},
-        {"marks in the body only", Odt("<text:p>«тело» (да)</text:p>"), {}},
+        {"hidden span",
+         Odt("<text:p>тело<text:span text:style-name=\"H\">«скрыто</text:span></text:p>"),
+         {OutsidePlace::kHiddenText}},
+        {"marks in the body only",
+         Odt("<text:p>«тело» <text:span text:style-name=\"B\">(да)</text:span></text:p>"),
+         {}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Found(c.file, QStringLiteral("«»“”()")), c.expected) << c.name;
@@ -176,8 +194,18 @@ TEST(OutsideBody, OnlyTheCheckedMarksCount) {
 }
 
 // The word processor's fixtures hold a footnote, a comment and a header, none with a checked
-// mark: nothing to say about «», but letters of a custom pair are found in all three.
+// mark: nothing to say about «», but letters of a custom pair are found in all three. Hidden
+// text, with a « of its own, is the whole of what the hidden fixtures keep from the checks.
 TEST(OutsideBody, ReadsTheWordProcessorsFiles) {
+    for (const char* name : {"hidden.docx", "hidden.odt", "hidden.fodt"}) {
+        const std::vector<OutsideText> outside = ReadTextOutsideBody(test::DocumentFixture(name));
+        ASSERT_EQ(outside.size(), 1u) << name;
+        EXPECT_EQ(outside[0].place, OutsidePlace::kHiddenText) << name;
+        EXPECT_EQ(outside[0].text, u" (скрыто: «уточнить датуПометка редактора: "_qs) << name;
+        EXPECT_EQ(UncheckedPlacesNote(PlacesHoldingMarks(outside, u"«»")),
+                  u"Не проверены: скрытый текст"_qs)
+            << name;
+    }
     const Places all{OutsidePlace::kFootnotes, OutsidePlace::kHeaders, OutsidePlace::kComments};
     for (const char* name : {"interview.docx", "interview.odt", "interview.fodt"}) {
         const std::vector<OutsideText> outside = ReadTextOutsideBody(test::DocumentFixture(name));
@@ -194,6 +222,9 @@ TEST(OutsideBody, TellsTheUserInOneLine) {
                                    OutsidePlace::kFooters, OutsidePlace::kComments}),
               u"Не проверены: сноски, колонтитулы, примечания"_qs);
     EXPECT_EQ(UncheckedPlacesNote({OutsidePlace::kTextBoxes}), u"Не проверены: надписи"_qs);
+    EXPECT_EQ(UncheckedPlacesNote({OutsidePlace::kComments, OutsidePlace::kHiddenText}),
+              u"Не проверены: примечания, скрытый текст"_qs);
+    EXPECT_EQ(PlaceKey(OutsidePlace::kHiddenText), u"hiddenText"_qs);
 }
 
 }  // namespace

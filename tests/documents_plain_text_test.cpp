@@ -257,7 +257,7 @@ TEST(PlainTextUndecodable, StaysUtf8UpToFourCharactersToOneBadSequence) {
 }
 
 // Read in an encoding the user chose: every encoding gives the text its decoder gives, and
-// saving it unchanged gives back the bytes (UTF-16 without a mark gets one).
+// saving it unchanged gives back the bytes (UTF-16 without a mark stays without one).
 TEST(PlainTextChosenEncoding, ReadsAndSavesInIt) {
     const struct {
         TextEncoding encoding;
@@ -272,7 +272,7 @@ TEST(PlainTextChosenEncoding, ReadsAndSavesInIt) {
         {TextEncoding::Utf8, "\xEF\xBB\xBF\xD0\x94\xC4", u"Д\uFFFD"_qs,
          "\xEF\xBB\xBF\xD0\x94\xEF\xBF\xBD"},
         {TextEncoding::Utf16LE, std::string("\x14\x04\x30\x04", 4), u"Да"_qs,
-         std::string("\xFF\xFE\x14\x04\x30\x04", 6)},
+         std::string("\x14\x04\x30\x04", 4)},
         {TextEncoding::Utf16BE, std::string("\xFE\xFF\x04\x14", 4), u"Д"_qs,
          std::string("\xFE\xFF\x04\x14", 4)},
         {TextEncoding::Windows1251, "\xEF\xBB\xBF\xE0", u"п»їа"_qs, "\xEF\xBB\xBF\xE0"},

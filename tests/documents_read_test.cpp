@@ -9,7 +9,9 @@
 
 #include <QFile>
 
+#include "documents/document_save.h"
 #include "documents/native_file_names.h"
+#include "documents/save_plan.h"
 #include "documents/transcript_file.h"
 #include "documents/zip_archive.h"
 #include "documents_test_files.h"
@@ -36,6 +38,14 @@ const QString kInterview = QStringLiteral(
     "Б2\r\n"
     "\r\n"
     "Конец.");
+
+// The hidden fixtures as the pane gets them: their hidden text left out.
+const QString kHidden = QStringLiteral(
+    "Интервью № 2\r\n"
+    "И: Вы помните тот день?\r\n"
+    "Р: Да, конечно, это было в мае.\r\n"
+    "И: А что было потом?\r\n"
+    "Р: Потом мы уехали.");
 
 const QString kMarks = QStringLiteral("И: «Здравствуйте!» — сказал он – и “ушёл”.\r\nР: Да.\r\n");
 const QString kRussian = QStringLiteral(
@@ -79,6 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
                              LineEnding::CrLf, kInterview},
                     ReadCase{"interview.fodt", TranscriptFormat::Odt, TextEncoding::Utf8,
                              LineEnding::CrLf, kInterview},
+                    ReadCase{"hidden.docx", TranscriptFormat::Docx, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
+                    ReadCase{"hidden.odt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
+                    ReadCase{"hidden.fodt", TranscriptFormat::Odt, TextEncoding::Utf8,
+                             LineEnding::CrLf, kHidden},
                     ReadCase{"utf8_lf.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
                              LineEnding::Lf, kMarks},
                     ReadCase{"utf8_cr.txt", TranscriptFormat::PlainText, TextEncoding::Utf8,
@@ -89,6 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
                              LineEnding::CrLf, kMarks},
                     ReadCase{"utf16be_lf.txt", TranscriptFormat::PlainText, TextEncoding::Utf16BE,
                              LineEnding::Lf, kMarks},
+                    ReadCase{"utf16le_nomark_crlf.txt", TranscriptFormat::PlainText,
+                             TextEncoding::Utf16LE, LineEnding::CrLf, kMarks + kRussian},
+                    ReadCase{"utf16be_nomark_lf.txt", TranscriptFormat::PlainText,
+                             TextEncoding::Utf16BE, LineEnding::Lf, kRussian},
                     ReadCase{"windows1251_crlf.txt", TranscriptFormat::PlainText,
                              TextEncoding::Windows1251, LineEnding::CrLf, kMarks + kRussian},
                     ReadCase{"windows1251_dashes.txt", TranscriptFormat::PlainText,
@@ -134,6 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedCase{"no_document.docx", "нет текста документа (word/document.xml)"},
                     RefusedCase{"malformed.docx", "(word/document.xml) испорчен (строка 1"},
                     RefusedCase{"malformed.odt", "(content.xml) испорчен"},
+                    RefusedCase{"repeated_part.docx", "(word/document.xml) записан в нём дважды"},
+                    RefusedCase{"repeated_part.odt", "(content.xml) записан в нём дважды"},
                     RefusedCase{"bomb.docx", "512 МБ"}),
     [](const testing::TestParamInfo<RefusedCase>& info) {
         std::string name = info.param.file;
@@ -172,23 +194,35 @@ TEST(RefuseFile, AFifoIsNotWaitedOn) {
     EXPECT_TRUE(ReadTranscript(test::PathIn(dir, "pipe")).Message().contains(u"не обычный файл"));
 }
 
-// A name that is not UTF-8 (byte 0xFF), given on the command line: the file is read by the
-// bytes of its name, and a save under the name Qt makes of it (with U+FFFD) is refused rather
-// than written to another file.
+// A name that is not UTF-8 (byte 0xFF), given on the command line: a text or a document is
+// read by the bytes of its name; a save under the name Qt makes of it (with U+FFFD) is refused
+// rather than written to another file, and a save under another name takes the document's
+// contents from the file itself.
 TEST(ReadTranscriptFile, ANameThatIsNotUtf8) {
     test::TemporaryDirectory dir;
-    const std::string native = (dir / "a\xFF\xFE.txt").string();
-    test::WriteBytes(native, "«текст»");
     const std::string missing = (dir / "b\xFF.txt").string();
     std::filesystem::create_directory(dir / "c\xFF");
     const std::string folder = (dir / "c\xFF").string();
-    const char* argv[] = {"Morv", native.c_str(), missing.c_str(), folder.c_str()};
-    RememberNativeFileNames(4, argv);
-
-    const QString name = QFile::decodeName(QByteArray::fromStdString(native));
-    const TranscriptReading reading = ReadTranscript(name);
-    ASSERT_TRUE(reading.Succeeded()) << reading.Message().toStdString();
-    EXPECT_EQ(reading.Value().text, u"«текст»"_qs);
+    const struct {
+        const char* name;
+        const char* fixture;  // a document to copy; else the text below as UTF-8
+        QString text;
+    } cases[] = {
+        {"a\xFF\xFE.txt", nullptr, u"«текст»"_qs},
+        {"d\xFF.docx", "interview.docx", kInterview},
+    };
+    std::vector<std::string> natives;
+    for (const auto& c : cases) {
+        natives.push_back((dir / c.name).string());
+        if (c.fixture)
+            std::filesystem::copy_file(test::DocumentFixture(c.fixture).toStdString(),
+                                       natives.back());
+        else
+            test::WriteBytes(natives.back(), c.text.toStdString());
+    }
+    const char* argv[] = {"Morv", missing.c_str(), folder.c_str(), natives[0].c_str(),
+                          natives[1].c_str()};
+    RememberNativeFileNames(5, argv);
     EXPECT_TRUE(ReadTranscript(QFile::decodeName(QByteArray::fromStdString(missing)))
                     .Message()
                     .contains(u"не найден"));
@@ -196,12 +230,35 @@ TEST(ReadTranscriptFile, ANameThatIsNotUtf8) {
                     .Message()
                     .contains(u"папка"));
 
-    const QString refused = SaveTranscriptText(name, u"новый"_qs, {}).Message();
-    EXPECT_TRUE(refused.contains(u"не в кодировке UTF-8")) << refused.toStdString();
-    EXPECT_EQ(test::ReadBytes(native), "«текст»");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        const std::string before = test::ReadBytes(natives[i]);
+        const QString name = QFile::decodeName(QByteArray::fromStdString(natives[i]));
+        const TranscriptReading reading = ReadTranscript(name);
+        ASSERT_TRUE(reading.Succeeded()) << c.name << ": " << reading.Message().toStdString();
+        EXPECT_EQ(reading.Value().text, c.text) << c.name;
+        EXPECT_EQ(IsPackageFile(name), c.fixture != nullptr) << c.name;
+
+        const QString edited = c.text + u" «правка»"_qs;
+        const QString refused = c.fixture ? SaveDocumentInPlace(name, edited).Message()
+                                          : SaveTranscriptText(name, edited, {}).Message();
+        EXPECT_TRUE(refused.contains(u"не в кодировке UTF-8")) << refused.toStdString();
+        EXPECT_EQ(test::ReadBytes(natives[i]), before) << c.name;
+
+        const std::string suffix = std::filesystem::path(c.name).extension().string();
+        const QString copy = test::PathIn(dir, "copy" + suffix);
+        const ShownFile shown{name, reading.Value().format, reading.Value().layout, false,
+                              IsPackageFile(name)};
+        const SavePlan plan = PlanSave(shown, copy, FormatForSaveName(copy), edited);
+        ASSERT_EQ(plan.way, c.fixture ? SaveWay::kOverDocument : SaveWay::kPlainText) << c.name;
+        const TranscriptSaving saved = c.fixture ? SaveDocumentCopy(name, copy, edited)
+                                                 : SaveTranscriptText(copy, edited, plan.layout);
+        ASSERT_TRUE(test::Succeeded(saved)) << c.name;
+        EXPECT_EQ(ReadTranscript(copy).Value().text, edited) << c.name;
+    }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
-              2);
+              5);
 }
 
 // The format is in the bytes, not in the name: a .docx saved under .txt is still a document,

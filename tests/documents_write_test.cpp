@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 
+#include "documents/document_save.h"
 #include "documents/odt_writer.h"
 #include "documents/transcript_file.h"
 #include "documents_test_files.h"
@@ -37,6 +38,7 @@ TEST_P(SaveTextFixture, GivesBackTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(EveryEncoding, SaveTextFixture,
                          testing::Values("utf8_lf.txt", "utf8_cr.txt", "utf8_bom_crlf.txt",
                                          "utf16le_crlf.txt", "utf16be_lf.txt",
+                                         "utf16le_nomark_crlf.txt", "utf16be_nomark_lf.txt",
                                          "windows1251_crlf.txt", "windows1251_dashes.txt",
                                          "koi8r_lf.txt", "cp866_crlf.txt"));
 
@@ -188,18 +190,147 @@ TEST(SaveText, RemovesWhatAKilledSaveLeftAndNothingElse) {
     EXPECT_EQ(test::ReadBytes(dir / "t.txt"), "new");
 }
 
-// Through a symbolic link the file it names is written, and the link stays a link.
-TEST(SaveText, WritesThroughASymbolicLink) {
-    test::TemporaryDirectory dir;
-    std::filesystem::create_directory(dir / "real");
-    test::WriteBytes(dir / "real" / "t.txt", "old");
-    std::filesystem::create_symlink(dir / "real" / "t.txt", dir / "link.txt");
-    ASSERT_TRUE(test::Succeeded(SaveTranscriptText(test::PathIn(dir, "link.txt"), u"new"_qs, {})));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.txt"));
-    EXPECT_EQ(test::ReadBytes(dir / "real" / "t.txt"), "new");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"),
-                            std::filesystem::directory_iterator()),
-              1);
+namespace fs = std::filesystem;
+
+// A transcript of the kind `suffix` names (.txt or .docx, a document LibreOffice wrote) made at
+// `file`.
+void MakeTranscript(const fs::path& file, std::string_view suffix) {
+    if (suffix == ".docx")
+        fs::copy_file(test::DocumentFixture("interview.docx").toStdString(), file);
+    else
+        test::WriteBytes(file, "«старый» текст");
+}
+
+// The file at `path` opened, edited and saved as the window saves it: a document in place,
+// plain text in its own layout. The edited text, or the failure's message after "failed: ".
+QString SaveEdited(const QString& path) {
+    const TranscriptReading before = ReadTranscript(path);
+    if (!before.Succeeded())
+        return u"failed: "_qs + before.Message();
+    const QString edited = before.Value().text + u" «правка»"_qs;
+    const QString failure = before.Value().format == TranscriptFormat::PlainText
+                                ? SaveTranscriptText(path, edited, before.Value().layout).Message()
+                                : SaveDocumentInPlace(path, edited).Message();
+    return failure.isEmpty() ? edited : u"failed: "_qs + failure;
+}
+
+QString TextAt(const fs::path& file) {
+    return ReadTranscript(QString::fromStdString(file.string())).ValueOr({}).text;
+}
+
+ino_t InodeOf(const fs::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Through a symbolic link, or a chain of them, the file at the chain's end is written, by a
+// plain text save and by a document's save in place alike; every link stays the link it was
+// and nothing is left beside the file.
+TEST(SaveText, WritesThroughAChainOfSymbolicLinks) {
+    const struct {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links;  // link, what it names
+        const char* opened;
+    } cases[] = {
+        {"one link", {{"link", "real/doc"}}, "link"},
+        {"a chain, relative", {{"mid", "real/doc"}, {"sub/link", "../mid"}}, "sub/link"},
+        {"a chain, absolute", {{"mid", "@real/doc"}, {"sub/link", "@mid"}}, "sub/link"},
+        {"a link to a link beside it", {{"real/mid", "doc"}, {"link", "real/mid"}}, "link"},
+    };
+    for (const std::string suffix : {".txt", ".docx"}) {
+        for (const auto& c : cases) {
+            const std::string what = c.what + suffix;
+            test::TemporaryDirectory dir;
+            fs::create_directories(dir / "real");
+            fs::create_directories(dir / "sub");
+            const fs::path document = dir / "real" / ("doc" + suffix);
+            MakeTranscript(document, suffix);
+            std::vector<std::pair<fs::path, fs::path>> made;
+            for (const auto& [link, names] : c.links) {
+                const std::string target = names + suffix;
+                const fs::path named =
+                    target.starts_with('@') ? dir / target.substr(1) : fs::path(target);
+                fs::create_symlink(named, dir / (link + suffix));
+                made.emplace_back(dir / (link + suffix), named);
+            }
+            const QString edited = SaveEdited(test::PathIn(dir, c.opened + suffix));
+            ASSERT_FALSE(edited.startsWith(u"failed")) << what << ": " << edited.toStdString();
+            for (const auto& [link, named] : made) {
+                std::error_code error;
+                EXPECT_EQ(fs::read_symlink(link, error), named) << what << ": " << link;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(document))) << what;
+            EXPECT_EQ(TextAt(document), edited) << what;
+            for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+                const std::string name = entry.path().filename().string();
+                EXPECT_FALSE(name.starts_with('.')) << what << ": " << name << " left behind";
+            }
+        }
+    }
+}
+
+// A file with other hard links is rewritten in place: a renamed copy would leave the other
+// names with the old text.
+TEST(SaveText, EveryHardLinkSeesTheSave) {
+    const struct {
+        const char* what;
+        const char* other;  // the other name
+    } cases[] = {
+        {"a second name beside it", "copy"},
+        {"a second name in another folder", "sub/copy"},
+    };
+    for (const std::string suffix : {".txt", ".docx"}) {
+        for (const auto& c : cases) {
+            const std::string what = c.what + suffix;
+            test::TemporaryDirectory dir;
+            fs::create_directories(dir / "sub");
+            const fs::path file = dir / ("doc" + suffix);
+            const fs::path other = dir / (c.other + suffix);
+            MakeTranscript(file, suffix);
+            fs::create_hard_link(file, other);
+            const ino_t inode = InodeOf(file);
+            const QString edited = SaveEdited(test::PathIn(dir, "doc" + suffix));
+            ASSERT_FALSE(edited.startsWith(u"failed")) << what << ": " << edited.toStdString();
+            EXPECT_EQ(InodeOf(file), inode) << what;
+            EXPECT_EQ(InodeOf(other), inode) << what;
+            EXPECT_EQ(TextAt(other), edited) << what;
+            EXPECT_EQ(fs::hard_link_count(file), 2u) << what;
+        }
+    }
+}
+
+// Someone else's file that anyone may write, in a sticky folder (as /tmp is): the folder does
+// not let this user rename a copy over it, so it is rewritten in place. Made as root, saved as
+// "nobody".
+TEST(SaveText, SomeoneElsesFileInAStickyFolder) {
+    if (!test::RunningAsRoot())
+        GTEST_SKIP() << "the file must belong to another user: made as root";
+    for (const std::string suffix : {".txt", ".docx"}) {
+        test::TemporaryDirectory dir;
+        fs::permissions(dir.Path(), fs::perms(0755));
+        const fs::path shared = dir / "shared";
+        fs::create_directory(shared);
+        fs::permissions(shared, fs::perms(01777));
+        const fs::path file = shared / ("doc" + suffix);
+        MakeTranscript(file, suffix);
+        fs::permissions(file, fs::perms(0666));
+        const QString path = QString::fromStdString(file.string());
+        const std::string result = test::AsNobody([&] {
+            if (::access(shared.c_str(), W_OK | X_OK) != 0)
+                return std::string("unreachable");
+            const QString edited = SaveEdited(path);
+            return edited.startsWith(u"failed") ? edited.toStdString() : std::string();
+        });
+        if (result == "unreachable")
+            GTEST_SKIP() << "\"nobody\" cannot reach " << shared;
+        EXPECT_EQ(result, "") << suffix;
+        EXPECT_TRUE(TextAt(file).endsWith(u" «правка»")) << suffix;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 0u) << suffix;
+        EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1)
+            << suffix;
+    }
 }
 
 // What a save as .odt must keep: spaces XML would fold, tabs, line breaks within a paragraph,

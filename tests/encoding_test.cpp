@@ -34,6 +34,48 @@ TEST(DecideEncoding, MarkThenUtf8ThenSingleByte) {
         EXPECT_EQ(DecideEncoding(c.bytes), c.encoding) << c.bytes;
 }
 
+// UTF-16 without a byte-order mark is told from UTF-8, code pages and binary files by where
+// its zero bytes and Cyrillic high bytes (0x04) stand.
+TEST(Utf16OrderWithoutMark, ByTheHighBytesOfItsUnits) {
+    const auto utf16 = [](std::u16string_view text, bool bigEndian) {
+        std::string bytes;
+        AppendBytesFromUtf16(text, bigEndian, bytes);
+        return bytes;
+    };
+    const std::u16string russian = u"И: «Да», — сказал он.\r\nР: Нет.\r\n";
+    const std::u16string dashes = u"Он — и она — и они — и мы — все, все — «ушли».";
+    const std::optional<ByteOrder> none;
+    const std::optional<ByteOrder> little = ByteOrder::kLittleEndian;
+    const std::optional<ByteOrder> big = ByteOrder::kBigEndian;
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<ByteOrder> order;
+    } cases[] = {
+        {"Russian, little-endian", utf16(russian, false), little},
+        {"Russian, big-endian", utf16(russian, true), big},
+        {"letters only, no space", utf16(u"ПриветМир", false), little},
+        {"ASCII only", utf16(u"plain text\n", true), big},
+        {"one character", utf16(u"A", false), little},
+        {"many dashes", utf16(dashes, false), little},
+        {"with its mark", "\xFF\xFE" + utf16(russian, false), none},
+        {"a byte short", utf16(russian, false).substr(1), none},
+        {"UTF-8", "\xD0\x94\xD0\xB0, \xD1\x82\xD0\xB0\xD0\xBA", none},
+        {"Windows-1251", "\xC4\xE0, \xF2\xE0\xEA", none},
+        {"empty", "", none},
+        {"a unit 0", utf16(u"abc", false) + std::string(2, '\0'), none},
+        {"control characters", utf16(u"a\x01b\x02c\x03d\x05", false), none},
+        {"a program",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\x00\x00\x00\x00\x00",
+                     12),
+         none},
+        {"CJK both ways", utf16(u"\u6F22\u5B57\u4EEE\u540D", false), none},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Utf16OrderWithoutMark(c.bytes), c.order) << c.what;
+}
+
 // Fed one byte at a time, the decision is the same as over the whole text.
 TEST(DecideEncoding, PieceByPieceAsAtOnce) {
     for (const std::string bytes : {"\xEF\xBB\xBF"

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <vector>
 
 #include "settings_test_files.h"
 
@@ -62,6 +63,38 @@ TEST(ReplaceWholeFile, RenamesACopyWhenTheFolderAllowsIt) {
     EXPECT_NE(InodeOf(file), before);
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0640));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// A file with other hard links keeps them: it is rewritten in place, so that every name, in
+// the same folder or another, sees the new contents, longer or shorter.
+TEST(ReplaceWholeFile, RewritesAFileWithOtherNamesInPlace) {
+    const struct {
+        const char* what;
+        std::vector<const char*> others;
+    } cases[] = {
+        {"a second name beside it", {"copy.ini"}},
+        {"names in another folder", {"sub/copy.ini", "sub/second.ini"}},
+    };
+    for (const auto& c : cases) {
+        TemporaryDirectory dir;
+        fs::create_directory(dir / "sub");
+        const fs::path file = dir / "Morv.ini";
+        WriteBytes(file, "old contents");
+        for (const char* other : c.others)
+            fs::create_hard_link(file, dir / other);
+        const ino_t before = InodeOf(file);
+        for (const char* bytes : {"a longer text than the old one", "short"}) {
+            ASSERT_TRUE(ReplaceWholeFile(file, bytes).Succeeded()) << c.what;
+            EXPECT_EQ(InodeOf(file), before) << c.what;
+            for (const char* other : c.others)
+                EXPECT_EQ(ReadBytes(dir / other), bytes) << c.what << ": " << other;
+        }
+        EXPECT_EQ(fs::hard_link_count(file), c.others.size() + 1) << c.what;
+        for (const auto& entry : fs::recursive_directory_iterator(dir.Path())) {
+            EXPECT_FALSE(entry.path().filename().string().starts_with('.'))
+                << c.what << ": " << entry.path() << " left behind";
+        }
+    }
 }
 
 // Permission bits do not stop root, so these run only for other users (see

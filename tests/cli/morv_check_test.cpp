@@ -833,10 +833,14 @@ TEST(MorvCheckDocuments, DocumentFormatsGiveOneReport) {
     EXPECT_EQ(reports[1], reports[0]);
     EXPECT_EQ(reports[2], reports[0]);
 
-    const Outcome old = RunProgram(kChecker, {"interview.docx", "interview.doc"}, data);
-    EXPECT_EQ(old.status, 2);
-    EXPECT_TRUE(old.err.startsWith("morv-check: interview.doc: ")) << old.err.toStdString();
-    EXPECT_TRUE(old.out.startsWith("interview.docx")) << old.out.toStdString();
+    // A package with its text part twice, which programs show differently, is refused too.
+    for (const char* refused : {"interview.doc", "repeated_part.docx", "repeated_part.odt"}) {
+        const Outcome old = RunProgram(kChecker, {"interview.docx", refused}, data);
+        EXPECT_EQ(old.status, 2);
+        EXPECT_TRUE(old.err.startsWith(QStringLiteral("morv-check: %1: ").arg(refused)))
+            << old.err.toStdString();
+        EXPECT_TRUE(old.out.startsWith("interview.docx")) << old.out.toStdString();
+    }
 }
 
 // Marks in a document's footnotes, headers or comments are not checked: a line on standard

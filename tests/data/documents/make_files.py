@@ -24,6 +24,9 @@ write("utf8_lf.txt", lines(MARKS, "\n").encode("utf-8"))
 write("utf8_bom_crlf.txt", b"\xef\xbb\xbf" + lines(MARKS, "\r\n").encode("utf-8"))
 write("utf16le_crlf.txt", b"\xff\xfe" + lines(MARKS, "\r\n").encode("utf-16-le"))
 write("utf16be_lf.txt", b"\xfe\xff" + lines(MARKS, "\n").encode("utf-16-be"))
+# UTF-16 without a byte-order mark, as some Windows programs write it.
+write("utf16le_nomark_crlf.txt", lines(MARKS + RUSSIAN, "\r\n").encode("utf-16-le"))
+write("utf16be_nomark_lf.txt", lines(RUSSIAN, "\n").encode("utf-16-be"))
 write("windows1251_crlf.txt", lines(MARKS + RUSSIAN, "\r\n").encode("cp1251"))
 write("koi8r_lf.txt", lines(RUSSIAN, "\n").encode("koi8-r"))
 write("cp866_crlf.txt", lines(RUSSIAN, "\r\n").encode("cp866"))
@@ -85,3 +88,17 @@ write("picture.png", b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB
       + chunk(b"IDAT", png_row) + chunk(b"IEND", b""))
 write("binary.bin", b"\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00Morv")
 write("empty.txt", b"")
+
+# The text part twice in one package, the second with other text: readers differ in the one
+# they show (LibreOffice the second).
+def repeat_part(source, target, part):
+    with zipfile.ZipFile(source) as old, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as new:
+        second = old.read(part).replace("Интервью № 1".encode(), "Другой текст".encode())
+        entries = [(item, old.read(item.filename)) for item in old.infolist()]
+        for item, data in entries:
+            new.writestr(item, data)
+        new.writestr(part, second)
+
+
+repeat_part("interview.docx", "repeated_part.docx", "word/document.xml")
+repeat_part("interview.odt", "repeated_part.odt", "content.xml")
