@@ -8,7 +8,13 @@
 // threw, goes to its awaiter; a started one hands them to Start's callbacks.
 //
 // Take parameters by value: a coroutine outlives the call that made it, and a reference
-// parameter would outlive what it refers to.
+// parameter would outlive what it refers to. And await a call with arguments as a named local
+// (`auto step = F(x); co_await std::move(step);`): GCC 12 destroys some temporaries of a
+// co_await expression twice.
+//
+// Why not QFuture and its continuations: the steps that run here on the window's thread (the
+// pane filled in pieces) must stop between pieces and go on later from inside their own loops,
+// which a continuation cannot express without turning each loop inside out.
 #pragma once
 
 #include <coroutine>
