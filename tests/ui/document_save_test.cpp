@@ -3,10 +3,7 @@
 // sits in the source pane's menu and is kept in Morv.ini.
 #include <sys/stat.h>
 
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QTest>
-#include <QTimer>
 
 #include "documents/transcript_file.h"
 #include "tests/ui/box_answerer.h"
@@ -42,39 +39,6 @@ void TypeAtEnd(ShownWindow& w, const QString& text) {
     w->sourcePane->setFocus();
     w->sourcePane->moveCursor(QTextCursor::End);
     morv::testing::TypeText(w->sourcePane, text);
-}
-
-// Right-clicks the source pane and clicks the entry `choose`; gives the entries' texts and
-// whether `choose` was checked before the click.
-std::pair<QStringList, bool> ChooseInSourceMenu(const ShownWindow& w, const QString& choose) {
-    QStringList entries;
-    bool wasChecked = false;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            return;
-        }
-        look.stop();
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            entries << action->text();
-            if (action->text() == choose) {
-                chosen = action;
-                wasChecked = action->isChecked();
-            }
-        }
-        menu->close();
-        if (chosen) {
-            chosen->trigger();
-        }
-    });
-    look.start(10);
-    QWidget* viewport = w->sourcePane->viewport();
-    const QPoint at = viewport->rect().center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-    QApplication::sendEvent(viewport, &event);
-    return {entries, wasChecked};
 }
 
 }  // namespace
@@ -163,10 +127,11 @@ private slots:
         ShownWindow w;
         morv::DocumentSaving* documents = w->Transcripts()->Documents();
         const bool before = documents->TrackChanges();
-        const auto [entries, wasChecked] = ChooseInSourceMenu(w, entry);
+        QStringList checked;
+        const QStringList entries = morv::testing::OpenSourceMenu(w, entry, &checked);
         QVERIFY(entries.contains(entry));
         QVERIFY(entries.indexOf(entry) > entries.indexOf(u"Сохранить как…"_s));
-        QCOMPARE(wasChecked, before);
+        QCOMPARE(checked.contains(entry), before);
         QCOMPARE(documents->TrackChanges(), !before);
         QVERIFY(documents->TrackChangesAction()->isCheckable());
         documents->SetTrackChanges(before);

@@ -64,8 +64,10 @@ inline void ClickStart(MainWindow& w) {
 }
 
 // The source pane's context menu as a right click opens it: its entries' texts, "-" for a
-// separator; `choose`, when given, is then clicked.
-inline QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = {}) {
+// separator; `choose`, when given, is then clicked. `checked`, when given, gets the texts of the
+// entries that were checked before the click.
+inline QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = {},
+                                  QStringList* checked = nullptr) {
     QStringList entries;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
@@ -79,6 +81,9 @@ inline QStringList OpenSourceMenu(const ShownWindow& w, const QString& choose = 
             entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
             if (!choose.isEmpty() && action->text() == choose) {
                 chosen = action;
+            }
+            if (checked != nullptr && action->isChecked()) {
+                *checked << action->text();
             }
         }
         menu->close();

@@ -396,14 +396,7 @@ bool ExactFindingList::JumpToCurrent() {
         QApplication::beep();
         return false;
     }
-    const int last = std::max(0, source_->document()->characterCount() - 1);
-    const int at = std::clamp(table_->At(*finding).Position, 0, last);
-    QTextCursor cursor(source_->document());
-    cursor.setPosition(at);
-    cursor.setPosition(std::min(at + 1, last), QTextCursor::KeepAnchor);
-    source_->setTextCursor(cursor);
-    source_->centerCursor();
-    source_->setFocus(Qt::OtherFocusReason);
+    SelectMark(*source_, table_->At(*finding).Position);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "ui/findings/finding_line.h"
 #include "ui/findings/finding_table.h"
 #include "ui/findings/mark_highlighter.h"
+#include "ui/widgets/memo_pane.h"
 #include "ui/widgets/scheme_colours.h"
 
 namespace morv {
@@ -189,14 +190,7 @@ bool FindingNavigator::JumpFrom(const QTextBlock& reportBlock) {
         emit Jumped(finding, false);
         return true;
     }
-    const int last = std::max(0, source_->document()->characterCount() - 1);
-    const int at = std::clamp(found.DocumentPosition, 0, last);
-    QTextCursor cursor(source_->document());
-    cursor.setPosition(at);
-    cursor.setPosition(std::min(at + 1, last), QTextCursor::KeepAnchor);
-    source_->setTextCursor(cursor);
-    source_->centerCursor();
-    source_->setFocus(Qt::OtherFocusReason);
+    SelectMark(*source_, found.DocumentPosition);
     emit Jumped(finding, true);
     return true;
 }

@@ -341,4 +341,15 @@ void MemoPane::insertFromMimeData(const QMimeData* source) {
     ensureCursorVisible();
 }
 
+void SelectMark(QPlainTextEdit& pane, int position) {
+    const int last = std::max(0, pane.document()->characterCount() - 1);
+    const int at = std::clamp(position, 0, last);
+    QTextCursor cursor(pane.document());
+    cursor.setPosition(at);
+    cursor.setPosition(std::min(at + 1, last), QTextCursor::KeepAnchor);
+    pane.setTextCursor(cursor);
+    pane.centerCursor();
+    pane.setFocus(Qt::OtherFocusReason);
+}
+
 }  // namespace morv

@@ -82,4 +82,8 @@ private:
     QPoint doubleClickedAt_;
 };
 
+// Selects the one code unit at `position` (kept within the text) as a jump to a mark does: in
+// the middle of the view, with the keyboard's focus.
+void SelectMark(QPlainTextEdit& pane, int position);
+
 }  // namespace morv
